@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game in build/data/ (the portable mode).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+cmake --preset release -S "$here" >/dev/null
+cmake --build "$here/build" -j "$(nproc)"
+cd "$here/build/data"
+exec ../tessal2 "$@"

@@ -1,0 +1,24 @@
+// The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace graphics {
+
+struct FontState {
+    uint8_t FontBits[16385];  // cells 1..16384; cell 0 is not used
+    int16_t GlyphWidth;
+    int16_t GlyphHeight;
+};
+extern FontState font;
+
+/// Reads "standard.vlf"; a missing or empty font ends the program with its message.
+void LoadFont();
+
+void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour);
+
+/// Hours:minutes:seconds, each field of two digits at least.
+void DrawTime(int x, int y, int seconds, int style, int colour);
+
+}  // namespace graphics

@@ -1,0 +1,50 @@
+// The mouse gateway and its five operations, the pointer in screen pixels, the key read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace input {
+
+/// Shared by every screen loop: the pointer in screen pixels and the button latch.
+struct InputState {
+    int16_t PointerX = 0;
+    int16_t PointerY = 0;
+    int16_t ButtonLatch = 0;
+};
+extern InputState state;
+
+/// One reading of the mouse: buttons -1 pressed / 0 released, position in driver units.
+struct MouseReading {
+    int16_t left = 0;
+    int16_t right = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
+/// -1 when a driver and a mouse are present, otherwise 0.
+int16_t MouseDetect();
+/// 1 shows the pointer, 2 hides it.
+void MouseCommand(int fn);
+MouseReading MouseRead();
+void SetMousePos(int x, int y);
+void SetMouseRange(int xMin, int yMin, int xMax, int yMax);
+
+/// `PointerX` <- driver x / 2 rounded half to even, `PointerY` <- driver y.
+void UpdatePointer(const MouseReading& reading);
+
+/// One key without waiting: "", one character, or "\0" and the scan code.
+std::string ReadKey();
+
+inline constexpr char kEsc = 27;
+inline constexpr char kEnter = 13;
+inline constexpr char kBackspace = 8;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanDown = 80;
+
+inline bool IsEsc(const std::string& key) { return key.size() == 1 && key[0] == kEsc; }
+
+}  // namespace input

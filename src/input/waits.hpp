@@ -1,0 +1,12 @@
+// The two waits: a delay against the time-of-day clock and the click-or-key wait.
+#pragma once
+
+namespace input {
+
+/// Waits until the clock shows more than start + seconds (or runs backwards).
+void Delay(double seconds);
+
+/// Returns when a key is read or the left button is down; keeps the music going.
+void WaitForClick();
+
+}  // namespace input

@@ -1,0 +1,8 @@
+// The sequencer: one step of the loaded song against the time-of-day clock.
+#pragma once
+
+namespace music {
+
+void MusicTick();
+
+}  // namespace music

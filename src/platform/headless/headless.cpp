@@ -1,0 +1,231 @@
+// The headless back end: virtual time that advances with every mouse, key or clock call,
+// a hand that follows a script, the FM chip's writes logged and rendered in virtual time.
+#include "platform/headless/headless.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "platform/backend.hpp"
+#include "platform/machine.hpp"
+#include "platform/opl_chip.hpp"
+#include "platform/platform.hpp"
+
+namespace platform::headless {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct HeadlessState {
+    double now = 43200;
+    double runStart = 43200;
+    double callCost = 100e-6;
+    std::vector<Command> script;
+    std::size_t cursor = 0;
+    double nextInstant = 0;
+    bool scriptActive = false;
+    File oplLog;
+    File textLog;
+    std::string wavPath;
+    std::unique_ptr<OplChip> chip;
+    std::vector<int16_t> samples;
+    bool recordOpl = false;
+    std::vector<OplRecord> oplWrites;
+    std::vector<std::string> texts;
+};
+
+HeadlessState& S() {
+    static HeadlessState state;
+    return state;
+}
+
+void Execute(const Command& c) {
+    HeadlessState& s = S();
+    Machine& m = TheMachine();
+    switch (c.kind) {
+    case Command::Kind::Wait:
+        s.nextInstant += c.seconds;
+        break;
+    case Command::Kind::Move:
+        HandMoveTo(2 * c.x, c.y);
+        break;
+    case Command::Kind::Down:
+        HandButtons(m.mouse.buttons | c.button);
+        break;
+    case Command::Kind::Up:
+        HandButtons(m.mouse.buttons & ~c.button);
+        break;
+    case Command::Kind::Key:
+        PushKey(c.text);
+        break;
+    case Command::Kind::Shot:
+        if (!WriteShot(c.text)) {
+            std::fprintf(stderr, "tessal2-replay: cannot write %s\n", c.text.c_str());
+        }
+        break;
+    case Command::Kind::Call:
+        if (c.call) {
+            c.call();
+        }
+        break;
+    }
+}
+
+// Runs every command whose instant has been reached; stops the game when the script is over.
+void RunDueCommands() {
+    HeadlessState& s = S();
+    while (s.scriptActive && s.nextInstant <= s.now) {
+        if (s.cursor == s.script.size()) {
+            s.scriptActive = false;
+            EndProgram(100);
+        }
+        Execute(s.script[s.cursor++]);
+    }
+}
+
+void RenderUntilNow() {
+    HeadlessState& s = S();
+    if (!s.chip) {
+        return;
+    }
+    const auto target = static_cast<std::size_t>(
+        std::llround((s.now - s.runStart) * OplChip::kSampleRate));
+    if (target > s.samples.size()) {
+        const std::size_t from = s.samples.size();
+        s.samples.resize(target);
+        s.chip->Generate(s.samples.data() + from, static_cast<int>(target - from));
+    }
+}
+
+void Put16(std::FILE* f, uint32_t v) {
+    std::fputc(static_cast<int>(v & 0xFF), f);
+    std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
+}
+void Put32(std::FILE* f, uint32_t v) {
+    Put16(f, v & 0xFFFF);
+    Put16(f, v >> 16);
+}
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) {
+        return false;
+    }
+    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fputs("RIFF", f.get());
+    Put32(f.get(), 36 + bytes);
+    std::fputs("WAVEfmt ", f.get());
+    Put32(f.get(), 16);
+    Put16(f.get(), 1);  // PCM
+    Put16(f.get(), 1);  // mono
+    Put32(f.get(), OplChip::kSampleRate);
+    Put32(f.get(), OplChip::kSampleRate * 2);
+    Put16(f.get(), 2);
+    Put16(f.get(), 16);
+    std::fputs("data", f.get());
+    Put32(f.get(), bytes);
+    for (int16_t v : samples) {
+        Put16(f.get(), static_cast<uint16_t>(v));
+    }
+    return std::ferror(f.get()) == 0;
+}
+
+}  // namespace
+
+void Start(const Options& options) {
+    HeadlessState& s = S();
+    s = HeadlessState{};
+    ResetMachine();
+    TheMachine().mouse.present = !options.noMouse;
+    s.now = s.runStart = options.startTime;
+    if (!options.oplLog.empty()) {
+        s.oplLog.reset(std::fopen(options.oplLog.c_str(), "w"));
+    }
+    if (!options.textLog.empty()) {
+        s.textLog.reset(std::fopen(options.textLog.c_str(), "w"));
+    }
+    if (!options.wav.empty()) {
+        s.wavPath = options.wav;
+        s.chip = std::make_unique<OplChip>();
+    }
+}
+
+void RunScript(std::vector<Command> commands) {
+    HeadlessState& s = S();
+    s.script = std::move(commands);
+    s.cursor = 0;
+    s.nextInstant = s.now;
+    s.scriptActive = true;
+}
+
+void Finish() {
+    HeadlessState& s = S();
+    s.scriptActive = false;
+    if (s.chip) {
+        RenderUntilNow();
+        if (!WriteWav(s.wavPath, s.samples)) {
+            std::fprintf(stderr, "tessal2-replay: cannot write %s\n", s.wavPath.c_str());
+        }
+        s.chip.reset();
+    }
+    s.oplLog.reset();
+    s.textLog.reset();
+}
+
+double Now() { return S().now; }
+void SetCallCost(double seconds) { S().callCost = seconds; }
+void SetNow(double seconds) { S().now = seconds; }
+
+void RecordOplWrites(bool on) { S().recordOpl = on; }
+const std::vector<OplRecord>& OplWrites() { return S().oplWrites; }
+void ClearOplWrites() { S().oplWrites.clear(); }
+const std::vector<std::string>& PrintedTexts() { return S().texts; }
+
+}  // namespace platform::headless
+
+namespace platform {
+
+namespace backend {
+
+void OnCall(Call) {
+    headless::S().now += headless::S().callCost;
+    headless::RunDueCommands();
+}
+
+void OnPointerSet() {}
+
+double Seconds() { return headless::S().now; }
+
+}  // namespace backend
+
+void OplWrite(int reg, int value) {
+    headless::HeadlessState& s = headless::S();
+    reg &= 0xFF;
+    value &= 0xFF;
+    if (s.chip) {
+        headless::RenderUntilNow();
+        s.chip->Write(reg, value);
+    }
+    if (s.oplLog) {
+        std::fprintf(s.oplLog.get(), "%.4f %02X %02X\n", s.now - s.runStart, reg, value);
+    }
+    if (s.recordOpl) {
+        s.oplWrites.push_back({s.now, reg, value});
+    }
+}
+
+void TextPrinted(const std::string& text, bool) {
+    headless::HeadlessState& s = headless::S();
+    if (s.textLog) {
+        std::fprintf(s.textLog.get(), "%s\n", text.c_str());
+    }
+    // Kept for the tests, bounded so that a long random run does not grow without end.
+    if (s.texts.size() < 100000) {
+        s.texts.push_back(text);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// The shared machine core: frame buffer, DAC ports, the mouse driver, the key queue, the clock
+// and the random generator. The back ends feed it input and show what it holds.
+#include "platform/machine.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/backend.hpp"
+#include "platform/platform.hpp"
+
+namespace platform {
+namespace {
+
+Machine machine{};
+
+int16_t Clamp(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+
+void ClampPointer(MouseDriver& m) {
+    m.x = Clamp(m.x, m.xMin, m.xMax);
+    m.y = Clamp(m.y, m.yMin, m.yMax);
+}
+
+}  // namespace
+
+Machine& TheMachine() { return machine; }
+
+void ResetMachine() {
+    machine = Machine{};
+    machine.rndState = 0x50000;
+}
+
+[[noreturn]] void EndProgram(int status) { throw ProgramEnd{status}; }
+
+uint8_t* FrameBuffer() { return &machine.frame[0][0]; }
+
+void FrameTouched() { ++machine.frameVersion; }
+
+void DacIndex(int i) {
+    machine.dacIndex = i & 0xFF;
+    machine.dacComponent = 0;
+}
+
+void DacData(int v) {
+    machine.dac[machine.dacIndex][machine.dacComponent] = static_cast<uint8_t>(v & 63);
+    if (++machine.dacComponent == 3) {
+        machine.dacComponent = 0;
+        machine.dacIndex = (machine.dacIndex + 1) & 0xFF;
+    }
+    ++machine.frameVersion;
+}
+
+void DacRead(int i, uint8_t rgb[3]) {
+    for (int k = 0; k < 3; ++k) {
+        rgb[k] = machine.dac[i & 0xFF][k];
+    }
+}
+
+void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+    MouseDriver& m = machine.mouse;
+    backend::OnCall(ax == 3 ? backend::Call::MouseRead : backend::Call::Mouse);
+    switch (ax) {
+    case 0:  // reset and detect
+        if (!m.present) {
+            ax = 0;
+            return;
+        }
+        m.shown = -1;
+        m.xMin = 0, m.xMax = 639, m.yMin = 0, m.yMax = 199;
+        m.x = 320, m.y = 100;
+        ax = -1;
+        bx = 2;
+        ++machine.pointerVersion;
+        backend::OnPointerSet();
+        break;
+    case 1:  // show: the counter never goes above 0
+        m.shown = static_cast<int16_t>(std::min(0, m.shown + 1));
+        ++machine.pointerVersion;
+        break;
+    case 2:  // hide
+        m.shown = static_cast<int16_t>(m.shown - 1);
+        ++machine.pointerVersion;
+        break;
+    case 3:  // buttons and position
+        bx = m.buttons;
+        cx = m.x;
+        dx = m.y;
+        break;
+    case 4:  // set position
+        m.x = cx, m.y = dx;
+        ClampPointer(m);
+        ++machine.pointerVersion;
+        backend::OnPointerSet();
+        break;
+    case 7:  // horizontal range
+        m.xMin = std::min(cx, dx), m.xMax = std::max(cx, dx);
+        ClampPointer(m);
+        ++machine.pointerVersion;
+        backend::OnPointerSet();
+        break;
+    case 8:  // vertical range
+        m.yMin = std::min(cx, dx), m.yMax = std::max(cx, dx);
+        ClampPointer(m);
+        ++machine.pointerVersion;
+        backend::OnPointerSet();
+        break;
+    default:  // the game uses no other function
+        break;
+    }
+}
+
+void HandMoveTo(int x, int y) {
+    MouseDriver& m = machine.mouse;
+    m.handX = Clamp(x, -32768, 32767);
+    m.handY = Clamp(y, -32768, 32767);
+    const int16_t oldX = m.x, oldY = m.y;
+    m.x = m.handX, m.y = m.handY;
+    ClampPointer(m);
+    if (m.x != oldX || m.y != oldY) {
+        ++machine.pointerVersion;
+    }
+}
+
+void HandButtons(int buttons) { machine.mouse.buttons = static_cast<int16_t>(buttons & 3); }
+
+void PushKey(const std::string& key) {
+    if (machine.keys.size() < kKeyQueueSize) {
+        machine.keys.push_back(key);
+    }
+}
+
+bool PointerVisible() { return machine.mouse.present && machine.mouse.shown == 0; }
+int PointerScreenX() { return machine.mouse.x / 2; }
+int PointerScreenY() { return machine.mouse.y; }
+
+std::string KeyRead() {
+    backend::OnCall(backend::Call::Key);
+    if (machine.keys.empty()) {
+        return {};
+    }
+    std::string key = std::move(machine.keys.front());
+    machine.keys.pop_front();
+    return key;
+}
+
+float TimeOfDay() {
+    backend::OnCall(backend::Call::Clock);
+    const double ticks = std::floor(backend::Seconds() / kTickSeconds);
+    return static_cast<float>(ticks * kTickSeconds);
+}
+
+// A 24-bit linear congruential generator: every value is exact in single precision.
+void Randomize(float seed) {
+    const uint32_t bits = std::bit_cast<uint32_t>(seed);
+    machine.rndState = (bits ^ (bits >> 8) ^ (bits >> 16)) & 0xFFFFFF;
+}
+
+float Rnd() {
+    machine.rndState = (machine.rndState * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return static_cast<float>(machine.rndState) / 16777216.0f;
+}
+
+}  // namespace platform

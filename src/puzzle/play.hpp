@@ -1,0 +1,11 @@
+// One game: set-up, the play loop, the play screen.
+#pragma once
+
+namespace puzzle {
+
+void PlayPuzzle();
+void DrawPlayScreen();
+void RedrawPlayScreen();
+void TakeShownPiece();
+
+}  // namespace puzzle

@@ -1,0 +1,10 @@
+// The choose-a-puzzle and choose-size screens.
+#pragma once
+
+namespace selection {
+
+void ChoosePicture();
+void ChooseSize();
+void DrawBestTimesPanel();
+
+}  // namespace selection

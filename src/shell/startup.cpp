@@ -1,0 +1,189 @@
+// The program's entry: start-up, the title cycle with its main menu, and the way out.
+#include "shell/startup.hpp"
+
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
+#include "halloffame/best_times.hpp"
+#include "halloffame/hall_of_fame.hpp"
+#include "input/mouse.hpp"
+#include "music/fm_driver.hpp"
+#include "music/music_state.hpp"
+#include "music/song.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/game_state.hpp"
+#include "puzzle/hotspots.hpp"
+#include "puzzle/play.hpp"
+#include "selection/choosers.hpp"
+#include "shell/farewell.hpp"
+#include "shell/how_to_play.hpp"
+#include "shell/title.hpp"
+#include "shell/whats_new.hpp"
+
+namespace shell {
+namespace {
+
+using puzzle::game;
+
+// All storage as it is before anything is drawn.
+void CreateStorage() {
+    graphics::palette = {};
+    graphics::font = {};
+    input::state = {};
+    music::ResetMusic();
+    puzzle::ResetGameState();
+    halloffame::best = {};
+    titleArt = {};
+}
+
+void StartUp() {
+    graphics::ClearScreen();
+    graphics::ResetPalette();
+    platform::Randomize(platform::TimeOfDay());
+    music::ResetFmChip();
+    CreateStorage();
+    if (input::MouseDetect() != -1) {
+        graphics::SetTextMode();
+        graphics::ClearScreen();
+        graphics::PrintText("Have you just awakened from a 10 year coma or are", true);
+        graphics::PrintText("you just too cheap to spring for a mouse?", true);
+        platform::EndProgram(1);
+    }
+    graphics::SetGraphicsMode();
+    graphics::LoadFont();
+    halloffame::ReadBestTimes();
+}
+
+// Song 1 at every title cycle; a bad song file ends the program with its message.
+void LoadTitleSong() {
+    music::state.SongName = "tsl2_1.vlj";
+    const int16_t result = music::LoadSong(music::state.SongName);
+    if (result == 1) {
+        return;
+    }
+    const char* message = result == -1   ? "File not found!"
+                          : result == -2 ? "Invalid .VLJ file."
+                                         : "Advanced VLJ file encountered.";
+    graphics::PrintText(message, true);
+    platform::EndProgram(1);
+}
+
+// After a game: the board is cleared before the next one.
+void ClearGameStorage() {
+    puzzle::board.PosX.fill(0);
+    puzzle::board.PosY.fill(0);
+    puzzle::board.Level.fill(0);
+    puzzle::buffers.PieceImages.fill(0);
+}
+
+struct HotSpotRect {
+    int left, top, right, bottom;
+};
+
+constexpr HotSpotRect kMenuSpots[5] = {
+    {107, 107, 201, 120}, {103, 127, 205, 139}, {101, 145, 207, 158},
+    {60, 166, 254, 178},  {94, 183, 213, 199},
+};
+
+// Carries out the highlighted item; returns true when a new title cycle must start.
+bool CarryOut(int item) {
+    if (item < 5) {
+        graphics::FadeOut(255);
+    }
+    DiscardTitleArt();
+    switch (item) {
+    case 1:
+        input::MouseCommand(2);
+        selection::ChoosePicture();
+        if (game.BackToMenu == 1) {
+            return true;
+        }
+        puzzle::PlayPuzzle();
+        ClearGameStorage();
+        graphics::FadeOut(255);
+        return true;
+    case 2:
+        HowToPlayScreens();
+        break;
+    case 3:
+        halloffame::ShowHallOfFame(1);
+        break;
+    case 4:
+        WhatsNewScreen();
+        break;
+    default:
+        FarewellScreen();
+    }
+    DrawTitleScreen();
+    return false;
+}
+
+void MainMenuLoop() {
+    input::InputState& in = input::state;
+    for (;;) {
+        const input::MouseReading mouse = input::MouseRead();
+        input::UpdatePointer(mouse);
+        if (input::IsEsc(input::ReadKey())) {
+            graphics::FadeOut(255);
+            QuitProgram();
+        }
+        if (mouse.left == 0) {
+            in.ButtonLatch = 0;
+        }
+        for (int id = 1; id <= 5; ++id) {
+            const HotSpotRect& r = kMenuSpots[id - 1];
+            puzzle::CheckHotSpot(r.left, r.top, r.right, r.bottom, id);
+        }
+        music::TickIfOn();
+        if (mouse.left != 0 && in.ButtonLatch == 0 && game.MenuState > 0) {
+            if (CarryOut(game.MenuState)) {
+                return;
+            }
+        }
+        if (game.OverHotSpot == 0 && game.MenuState > 0) {
+            puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, 0);
+            game.MenuState = 0;
+        }
+        game.OverHotSpot = 0;
+        if (mouse.left != 0) {
+            in.ButtonLatch = 1;
+        }
+    }
+}
+
+void TitleCycle() {
+    input::MouseCommand(2);
+    graphics::ClearScreen();
+    game.CurrentPicture = 0;
+    game.SizeIndex = 0;
+    game.BackToMenu = 0;
+    LoadTitleSong();
+    graphics::SetGraphicsMode();
+    DrawTitleScreen();
+    input::SetMouseRange(0, 0, 636, 198);
+    input::MouseCommand(1);
+    MainMenuLoop();
+}
+
+}  // namespace
+
+int RunGame() {
+    try {
+        StartUp();
+        for (;;) {
+            TitleCycle();
+        }
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
+}
+
+[[noreturn]] void QuitProgram() {
+    music::KeyOffChannels();
+    music::ResetFmChip();
+    input::MouseCommand(2);
+    graphics::ClearScreen();
+    FarewellScreen();
+}
+
+}  // namespace shell

@@ -1,0 +1,65 @@
+// The title screen: tiled background, title picture, the five menu items in their colours.
+#include "shell/title.hpp"
+
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
+#include "input/mouse.hpp"
+#include "puzzle/game_state.hpp"
+#include "selection/picture_file.hpp"
+
+namespace shell {
+
+TitleArt titleArt;
+
+namespace {
+
+struct MenuItemText {
+    const char* text;
+    int shadowX, shadowY, x, y, colour;
+};
+
+constexpr MenuItemText kMenu[5] = {
+    {"Begin game", 117, 118, 119, 117, 251},
+    {"How to play", 114, 137, 115, 136, 252},
+    {"Hall of fame", 110, 156, 112, 155, 253},
+    {"What's new with V \\ L ?", 70, 176, 72, 175, 254},
+    {"Get outta here", 103, 194, 104, 193, 255},
+};
+
+}  // namespace
+
+void DrawTitleScreen() {
+    selection::LoadFileImage("bin_03.v~l", titleArt.DialogTile);
+    titleArt.TitlePicture.fill(0);
+    titleArt.TitleTile.fill(0);
+    selection::LoadFileImage("bin_01.v~l", titleArt.TitlePicture);
+    selection::LoadFileImage("bin_02.v~l", titleArt.TitleTile);
+    selection::ReadPalette("bin_01.v~l", 16871, 256, false);
+    graphics::BlackOutPalette(255);
+    // The screen is black here, so XOR copies the tile.
+    for (int x = 0; x <= 280; x += 40) {
+        for (int y = 0; y <= 160; y += 40) {
+            graphics::PutBlock(x, y, titleArt.TitleTile, graphics::kXor);
+        }
+    }
+    graphics::PutBlock(69, 0, titleArt.TitlePicture, graphics::kPset);
+    graphics::PutBlock(200, 80, titleArt.TitleTile, graphics::kPset);
+    graphics::FadeIn(255);
+    input::SetMousePos(300, 50);
+    puzzle::game.MenuState = 0;
+    for (const MenuItemText& item : kMenu) {
+        graphics::DrawText(item.text, item.shadowX, item.shadowY, 1, 1, 5, 0);
+    }
+    for (const MenuItemText& item : kMenu) {
+        graphics::DrawText(item.text, item.x, item.y, 1, 1, 5, item.colour);
+    }
+    input::MouseCommand(1);
+}
+
+void DiscardTitleArt() {
+    titleArt.TitlePicture.fill(0);
+    titleArt.TitleTile.fill(0);
+}
+
+}  // namespace shell

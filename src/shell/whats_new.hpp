@@ -1,0 +1,8 @@
+// The three what's-new pages.
+#pragma once
+
+namespace shell {
+
+void WhatsNewScreen();
+
+}  // namespace shell

@@ -1,0 +1,118 @@
+// Test helpers: a fresh headless machine, a game folder, scripts, the runner.
+#include "support/test_machine.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
+#include "halloffame/best_times.hpp"
+#include "input/mouse.hpp"
+#include "music/music_state.hpp"
+#include "platform/machine.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/game_state.hpp"
+#include "shell/title.hpp"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+void ResetEverything(const platform::headless::Options& options) {
+    platform::headless::Start(options);
+    graphics::screen = {};
+    graphics::palette = {};
+    graphics::font = {};
+    input::state = {};
+    music::ResetMusic();
+    puzzle::ResetGameState();
+    halloffame::best = {};
+    shell::titleArt = {};
+}
+
+GameFolder::GameFolder(std::initializer_list<std::string> dataFiles) {
+    previous_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "tessal2-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+    }
+    path_ = pattern;
+    for (const std::string& name : dataFiles) {
+        fs::copy_file(fs::path(TESSAL_DATA_DIR) / name, fs::path(path_) / name);
+    }
+    fs::current_path(path_);
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void GameFolder::CopyAllData() const {
+    for (const auto& entry : fs::directory_iterator(TESSAL_DATA_DIR)) {
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+void GameFolder::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(fs::path(path_) / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string GameFolder::Read(const std::string& name) const {
+    std::ifstream in(fs::path(path_) / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool GameFolder::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+
+std::vector<platform::headless::Command> Script(const std::string& text) {
+    std::vector<platform::headless::Command> commands;
+    std::string error;
+    EXPECT_TRUE(platform::headless::ParseScript(text, commands, error)) << error;
+    return commands;
+}
+
+int RunUnderScript(const std::string& script, const std::function<void()>& code) {
+    platform::headless::RunScript(Script(script));
+    try {
+        code();
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+uint8_t Pixel(int x, int y) { return platform::TheMachine().frame[y][x]; }
+
+std::vector<int> Dac(int i) {
+    uint8_t rgb[3];
+    platform::DacRead(i, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+int RunReplay(const std::string& folder, const std::string& options, const std::string& script) {
+    const std::string scriptPath = folder + "/test-script.txt";
+    {
+        std::ofstream out(scriptPath);
+        out << script;
+    }
+    const std::string command = "cd '" + folder + "' && '" + TESSAL_REPLAY + "' " + options +
+                                " test-script.txt >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace testing_support

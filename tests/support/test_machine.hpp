@@ -1,0 +1,60 @@
+// Test helpers: a fresh headless machine, a game folder, scripts, the runner.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.hpp"
+
+namespace testing_support {
+
+/// Every subsystem back to its start-up state on a freshly powered headless machine.
+void ResetEverything(const platform::headless::Options& options = {});
+
+/// Each test case starts on a fresh machine with clean game state.
+class MachineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEverything(); }
+};
+
+/// A new empty folder made the current directory, with files copied in from build/data;
+/// removed again, and the old current directory restored, at the end.
+class GameFolder {
+public:
+    explicit GameFolder(std::initializer_list<std::string> dataFiles = {});
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    /// Copies every file of build/data in.
+    void CopyAllData() const;
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+/// A script from its text; a malformed one fails the test.
+std::vector<platform::headless::Command> Script(const std::string& text);
+
+/// Runs the game code under the script; returns the exit status it ended with, 100 when the
+/// script ran out first, or -1 when the code returned by itself.
+int RunUnderScript(const std::string& script, const std::function<void()>& code);
+
+/// A pixel of the frame, and a DAC register as (red, green, blue).
+uint8_t Pixel(int x, int y);
+std::vector<int> Dac(int i);
+
+/// Runs tessal2-replay in a folder with options and a script text; returns its exit status.
+int RunReplay(const std::string& folder, const std::string& options, const std::string& script);
+
+}  // namespace testing_support
