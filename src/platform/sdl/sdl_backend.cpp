@@ -42,6 +42,9 @@ struct WindowState {
     int idleCalls = 0;
     bool inputArrived = false;
     bool quit = false;
+    double openedAt = 0;
+    double motionSince = -1;  // when the oldest motion not yet on show arrived
+    Stats stats;
     SDL_Rect picture{0, 0, 960, 720};  // where the 320 x 200 picture lies, in drawable pixels
 };
 
@@ -96,7 +99,11 @@ int ButtonBits(Uint32 state) {
     return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
 }
 
-std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string Extended(int scan) {
+    std::string key(2, '\0');
+    key[1] = static_cast<char>(scan);
+    return key;
+}
 
 void KeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
@@ -134,6 +141,9 @@ void HandleEvent(const SDL_Event& e) {
         HandAt(e.motion.x, e.motion.y);
         HandButtons(ButtonBits(e.motion.state));
         win.inputArrived = true;
+        if (win.motionSince < 0) {
+            win.motionSince = Now();
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -222,6 +232,18 @@ void Present() {
     win.shownPointer = m.pointerVersion;
     win.mustPresent = false;
     win.lastPresent = Now();
+    ++win.stats.presents;
+    if (win.stats.firstPicture < 0) {
+        const uint8_t(*frame)[320] = m.frame;
+        if (std::any_of(&frame[0][0], &frame[0][0] + 64000,
+                        [&](uint8_t c) { return (colours[c] & 0xFFFFFF) != 0; })) {
+            win.stats.firstPicture = win.lastPresent - win.openedAt;
+        }
+    }
+    if (win.motionSince >= 0) {
+        win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);
+        win.motionSince = -1;
+    }
 }
 
 bool Changed() {
@@ -239,6 +261,9 @@ void PresentIfChanged() {
 
 // Blocks until the next tick of the clock or the next event, whichever comes first.
 void WaitForTickOrEvent() {
+    if (!Changed()) {
+        win.motionSince = -1;  // that motion changed nothing on screen
+    }
     PresentIfChanged();
     const double now = Now();
     const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
@@ -281,6 +306,7 @@ bool Open() {
     win.dayStart = LocalTimeOfDay();
     UpdatePictureRect();
     ResetMachine();
+    win.openedAt = Now();
     AudioOpen();
     return true;
 }
@@ -296,9 +322,13 @@ void Close() {
     if (win.window != nullptr) {
         SDL_DestroyWindow(win.window);
     }
+    const Stats stats = std::move(win.stats);
     win = WindowState{};
+    win.stats = stats;
     SDL_Quit();
 }
+
+const Stats& GetStats() { return win.stats; }
 
 void Linger(double seconds) {
     PresentIfChanged();
