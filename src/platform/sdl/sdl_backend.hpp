@@ -8,3 +8,11 @@ bool Open();
 void Close();
 
 }  // namespace platform::sdl
+
+namespace platform::sdl {
+
+/// Keeps the last frame on show for a while (after a message that ends the program), until a
+/// key, a click or the window's close.
+void Linger(double seconds);
+
+}  // namespace platform::sdl

@@ -1,0 +1,378 @@
+// The window back end: the frame shown at 4:3 in a resizable window, the hand's mouse mapped
+// through the picture to driver units, keys into the keyboard queue, the clock from the
+// system's time of day, and a loop that blocks in the event wait whenever the game only polls.
+#include "platform/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/backend.hpp"
+#include "platform/machine.hpp"
+#include "platform/platform.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+
+namespace platform::sdl {
+namespace {
+
+// Calls in a row that find nothing new before the loop is taken to be waiting.
+constexpr int kIdleCalls = 8;
+// A busy screen (a fade, a long drawing) is shown at least this often.
+constexpr double kBusyPresentSeconds = 1.0 / 60;
+// Events are looked at this often while the game keeps busy.
+constexpr double kPumpSeconds = 0.001;
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    double dayStart = 0;    // time of day when the window opened
+    Uint64 counterStart = 0;
+    double counterRate = 1;
+    uint64_t seenFrame = ~0ull, seenPointer = ~0ull;
+    uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
+    bool shownVisible = false;
+    bool mustPresent = true;
+    double lastPresent = 0;
+    double lastPump = -1;
+    int idleCalls = 0;
+    bool inputArrived = false;
+    bool quit = false;
+    SDL_Rect picture{0, 0, 960, 720};  // where the 320 x 200 picture lies, in drawable pixels
+};
+
+WindowState win;
+
+double Now() {
+    const Uint64 elapsed = SDL_GetPerformanceCounter() - win.counterStart;
+    return win.dayStart + static_cast<double>(elapsed) / win.counterRate;
+}
+
+double LocalTimeOfDay() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction =
+        duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// The largest 4:3 rectangle in the drawable, centred: each pixel 1.2 times as tall as wide.
+void UpdatePictureRect() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    int pw = w, ph = w * 3 / 4;
+    if (ph > h) {
+        ph = h;
+        pw = h * 4 / 3;
+    }
+    win.picture = {(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
+}
+
+// Window points to drawable pixels (they differ on high-DPI screens).
+double PixelsPerPoint() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    SDL_GetRendererOutputSize(win.renderer, &dw, &dh);
+    return ww > 0 ? static_cast<double>(dw) / ww : 1.0;
+}
+
+void HandAt(int pointX, int pointY) {
+    const double scale = PixelsPerPoint();
+    const double px = pointX * scale - win.picture.x, py = pointY * scale - win.picture.y;
+    const int x = static_cast<int>(std::floor(px * 640 / win.picture.w));
+    const int y = static_cast<int>(std::floor(py * 200 / win.picture.h));
+    // Outside the picture the pointer stays at its edge.
+    HandMoveTo(std::clamp(x, 0, 639), std::clamp(y, 0, 199));
+}
+
+int ButtonBits(Uint32 state) {
+    return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
+}
+
+std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+void KeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+        const bool full = SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    switch (k) {
+    case SDLK_ESCAPE: PushKey("\x1B"); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: PushKey("\r"); break;
+    case SDLK_BACKSPACE: PushKey("\b"); break;
+    case SDLK_TAB: PushKey("\t"); break;
+    case SDLK_LEFT: PushKey(Extended(75)); break;
+    case SDLK_RIGHT: PushKey(Extended(77)); break;
+    case SDLK_UP: PushKey(Extended(72)); break;
+    case SDLK_DOWN: PushKey(Extended(80)); break;
+    case SDLK_HOME: PushKey(Extended(71)); break;
+    case SDLK_END: PushKey(Extended(79)); break;
+    case SDLK_PAGEUP: PushKey(Extended(73)); break;
+    case SDLK_PAGEDOWN: PushKey(Extended(81)); break;
+    case SDLK_INSERT: PushKey(Extended(82)); break;
+    case SDLK_DELETE: PushKey(Extended(83)); break;
+    default: break;  // printable keys arrive as text
+    }
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        win.quit = true;
+        break;
+    case SDL_MOUSEMOTION:
+        HandAt(e.motion.x, e.motion.y);
+        HandButtons(ButtonBits(e.motion.state));
+        win.inputArrived = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandAt(e.button.x, e.button.y);
+        HandButtons(ButtonBits(SDL_GetMouseState(nullptr, nullptr)));
+        win.inputArrived = true;
+        break;
+    case SDL_KEYDOWN:
+        KeyDown(e.key);
+        win.inputArrived = true;
+        break;
+    case SDL_TEXTINPUT:
+        for (const char* c = e.text.text; *c != '\0'; ++c) {
+            if (*c >= 32 && *c < 127) {
+                PushKey(std::string(1, *c));
+            }
+        }
+        win.inputArrived = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            UpdatePictureRect();
+            win.mustPresent = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+    }
+    win.lastPump = Now();
+}
+
+// The classic arrow, of our own drawing: 1 outline, 2 fill.
+constexpr const char* kArrow[] = {
+    "1", "11", "121", "1221", "12221", "122221", "1222221", "12222221", "122222221",
+    "1222222221", "12222211111", "1221221", "121 1221", "11  1221", "1    1221", "     1221",
+    "      11",
+};
+
+void Present() {
+    const Machine& m = TheMachine();
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+        colours[i] = 0xFF000000u | (widen(m.dac[i][0]) << 16) | (widen(m.dac[i][1]) << 8) |
+                     widen(m.dac[i][2]);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win.texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+            for (int x = 0; x < kScreenWidth; ++x) {
+                row[x] = colours[m.frame[y][x]];
+            }
+        }
+        if (PointerVisible()) {
+            const int px = PointerScreenX(), py = PointerScreenY();
+            for (int v = 0; v < static_cast<int>(std::size(kArrow)); ++v) {
+                for (int u = 0; kArrow[v][u] != '\0'; ++u) {
+                    const char c = kArrow[v][u];
+                    const int x = px + u, y = py + v;
+                    if (c == ' ' || x >= kScreenWidth || y >= kScreenHeight) {
+                        continue;
+                    }
+                    auto* row =
+                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+                    row[x] = c == '1' ? 0xFF000000u : 0xFFFFFFFFu;
+                }
+            }
+        }
+        SDL_UnlockTexture(win.texture);
+    }
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win.renderer);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &win.picture);
+    SDL_RenderPresent(win.renderer);
+    win.shownFrame = m.frameVersion;
+    win.shownPointer = m.pointerVersion;
+    win.mustPresent = false;
+    win.lastPresent = Now();
+}
+
+bool Changed() {
+    const Machine& m = TheMachine();
+    return win.mustPresent || m.frameVersion != win.shownFrame ||
+           (m.pointerVersion != win.shownPointer && (PointerVisible() || win.shownVisible));
+}
+
+void PresentIfChanged() {
+    if (Changed()) {
+        win.shownVisible = PointerVisible();
+        Present();
+    }
+}
+
+// Blocks until the next tick of the clock or the next event, whichever comes first.
+void WaitForTickOrEvent() {
+    PresentIfChanged();
+    const double now = Now();
+    const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
+    const int ms = std::max(1, static_cast<int>(std::ceil((next - now) * 1000)));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) {
+        HandleEvent(e);
+    }
+    Pump();
+}
+
+}  // namespace
+
+bool Open() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tessal2: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    win.window = SDL_CreateWindow("Tessal II", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
+                                  720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (win.window != nullptr) {
+        win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    }
+    if (win.renderer != nullptr) {
+        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    }
+    if (win.texture == nullptr) {
+        std::fprintf(stderr, "tessal2: cannot open the window: %s\n", SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(win.window, 320, 240);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    win.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
+    win.counterStart = SDL_GetPerformanceCounter();
+    win.dayStart = LocalTimeOfDay();
+    UpdatePictureRect();
+    ResetMachine();
+    AudioOpen();
+    return true;
+}
+
+void Close() {
+    AudioClose();
+    if (win.texture != nullptr) {
+        SDL_DestroyTexture(win.texture);
+    }
+    if (win.renderer != nullptr) {
+        SDL_DestroyRenderer(win.renderer);
+    }
+    if (win.window != nullptr) {
+        SDL_DestroyWindow(win.window);
+    }
+    win = WindowState{};
+    SDL_Quit();
+}
+
+void Linger(double seconds) {
+    PresentIfChanged();
+    const double until = Now() + seconds;
+    while (!win.quit && Now() < until) {
+        SDL_Event e{};
+        if (SDL_WaitEventTimeout(&e, 50) &&
+            (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            HandleEvent(e);
+            PresentIfChanged();
+        }
+    }
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+namespace backend {
+
+void OnCall(Call call) {
+    using sdl::win;
+    if (sdl::Now() - win.lastPump >= sdl::kPumpSeconds) {
+        sdl::Pump();
+    }
+    if (win.quit) {
+        // Closing the window ends the game as the farewell does.
+        win.quit = false;
+        EndProgram(0);
+    }
+    if (call == Call::Mouse) {
+        return;  // the pointer and drawing calls are not polls
+    }
+    const Machine& m = TheMachine();
+    const bool fresh =
+        m.frameVersion != win.seenFrame || m.pointerVersion != win.seenPointer || win.inputArrived;
+    win.seenFrame = m.frameVersion;
+    win.seenPointer = m.pointerVersion;
+    win.inputArrived = false;
+    win.idleCalls = fresh ? 0 : win.idleCalls + 1;
+    if (win.idleCalls >= sdl::kIdleCalls) {
+        win.idleCalls = 0;
+        sdl::WaitForTickOrEvent();
+    } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
+        sdl::PresentIfChanged();
+    }
+}
+
+void OnPointerSet() {
+    using sdl::win;
+    if (win.window == nullptr || SDL_GetMouseFocus() != win.window) {
+        return;  // no grab: a pointer outside the window stays where the hand left it
+    }
+    const MouseDriver& m = TheMachine().mouse;
+    const double scale = sdl::PixelsPerPoint();
+    const double px = win.picture.x + (m.x + 0.5) * win.picture.w / 640.0;
+    const double py = win.picture.y + (m.y + 0.5) * win.picture.h / 200.0;
+    SDL_WarpMouseInWindow(win.window, static_cast<int>(px / scale), static_cast<int>(py / scale));
+}
+
+double Seconds() { return sdl::Now(); }
+
+}  // namespace backend
+
+void OplWrite(int reg, int value) { sdl::AudioWrite(reg & 0xFF, value & 0xFF, sdl::Now()); }
+
+void TextPrinted(const std::string& text, bool onTextScreen) {
+    if (onTextScreen) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace platform
