@@ -307,7 +307,17 @@ void HowToPlayScreens() {
         // The keyboard is read only here: a key pressed during a step waits until now, unless
         // a click-or-key wait took it.
         if (input::IsEsc(input::ReadKey())) {
-            input::MouseCommand(2);
+            // Safer than the original: it hid the pointer here once more even when the right
+            // click had already hidden it (an Esc queued behind the key that ended a wait), and
+            // left the drag's narrow range in force after an Esc during the drag; either left
+            // the title screen with a lost or trapped pointer. The pointer is hidden once and
+            // the full range given back.
+            if (game.TutorialStep <= 2) {
+                input::MouseCommand(2);
+            }
+            if (game.TutorialStep == 2) {
+                input::SetMouseRange(0, 0, 636, 198);
+            }
             graphics::ClearScreen();
             graphics::ResetPalette();
             return;

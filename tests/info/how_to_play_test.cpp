@@ -124,6 +124,7 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
 // The piece follows the hand while the button is held, restoring the screen behind it; an Esc
 // pressed meanwhile ends the sequence only once the button is up.
 TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
+    input::MouseCommand(1);  // shown, as the title screen leaves it
     Commands script;
     Then(script, kHeldIntoDrag + "move 100 150\nwait 0.01\n");
     ThenCheck(script, [] {
@@ -142,7 +143,27 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
     EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), -1);
     EXPECT_EQ(puzzle::game.TutorialStep, 2);
     EXPECT_TRUE(info_test::ScreenIsBlack());
+    // Hidden once, so the title screen's one show brings it back, with the whole screen to
+    // move in again.
     EXPECT_FALSE(platform::PointerVisible());
+    input::MouseCommand(1);
+    EXPECT_TRUE(platform::PointerVisible());
+    const platform::MouseDriver& driver = platform::TheMachine().mouse;
+    EXPECT_EQ(std::vector<int>({driver.xMin, driver.yMin, driver.xMax, driver.yMax}),
+              std::vector<int>({0, 0, 636, 198}));
+}
+
+// Two Esc presses during the right-click wait: the first ends the wait after the right click,
+// the second ends the sequence; the pointer, hidden since the right click, is not hidden twice.
+TEST_F(HowToPlayTest, EscQueuedBehindAWaitHidesThePointerOnlyOnce) {
+    input::MouseCommand(1);
+    Commands script;
+    Then(script, kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
+    EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), -1);
+    EXPECT_EQ(puzzle::game.TutorialStep, 3);
+    EXPECT_FALSE(platform::PointerVisible());
+    input::MouseCommand(1);
+    EXPECT_TRUE(platform::PointerVisible());
 }
 
 // The overview in its palette, then the demonstration: the upper band, the mock box with its
