@@ -1,0 +1,254 @@
+// Picture files of the game and the image files they are made from: reading and writing.
+#include "picture_io.hpp"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace pictures {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, std::size_t at, int v) {
+    out[at] = static_cast<uint8_t>(v & 0xFF);
+    out[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+int Get16(const std::vector<uint8_t>& in, std::size_t at) { return in[at] | (in[at + 1] << 8); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        error = "libpng could not start";
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        error = "not a readable PNG";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    std::vector<png_bytep> rows(image.height);
+    for (int y = 0; y < image.height; ++y) {
+        rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4;
+    }
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JpegFails(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+bool ReadJpeg(std::FILE* f, RgbaImage& image, std::string& error) {
+    jpeg_decompress_struct info{};
+    JpegError jerr{};
+    info.err = jpeg_std_error(&jerr.manager);
+    jerr.manager.error_exit = JpegFails;
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&info);
+        error = "not a readable JPEG";
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image.width = static_cast<int>(info.output_width);
+    image.height = static_cast<int>(info.output_height);
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0xFF);
+    std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (int x = 0; x < image.width; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + k] =
+                    row[x * 3 + k];
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, int colourType,
+              const std::vector<uint8_t>& pixels, int bytesPerPixel,
+              const std::vector<Colour>* palette, std::string& error) {
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        error = "libpng could not start";
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        error = "cannot write " + path;
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> entries;
+    if (palette) {
+        for (const Colour& c : *palette) {
+            entries.push_back({DacTo8(c[0]), DacTo8(c[1]), DacTo8(c[2])});
+        }
+        entries.resize(256, png_color{0, 0, 0});
+        png_set_PLTE(png, info, entries.data(), 256);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width * bytesPerPixel);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
+                      std::string& error) {
+    const std::size_t length = 4 + static_cast<std::size_t>(image.width) * image.height;
+    if (length > 0xFFFF) {
+        error = "the image block does not fit a 16-bit length";
+        return false;
+    }
+    std::size_t size = 7 + length;
+    if (layout.offset >= 0) {
+        if (static_cast<long>(size) > layout.offset) {
+            error = "the image block runs into the palette";
+            return false;
+        }
+        if (static_cast<int>(image.palette.size()) < layout.entries) {
+            error = "the palette has too few entries";
+            return false;
+        }
+        size = static_cast<std::size_t>(layout.offset) + 3 * static_cast<std::size_t>(layout.entries);
+    }
+    std::vector<uint8_t> out(size, 0);
+    out[0] = 0xFD;  // the type marker of a memory image; the game does not look at it
+    Put16(out, 5, static_cast<int>(length));
+    Put16(out, 7, image.width * 8);
+    Put16(out, 9, image.height);
+    std::copy(image.pixels.begin(), image.pixels.end(), out.begin() + 11);
+    if (layout.offset >= 0) {
+        for (int i = 0; i < layout.entries; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                out[layout.offset + 3 * i + k] = static_cast<uint8_t>(image.palette[i][k] & 63);
+            }
+        }
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage& image,
+                     std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::vector<uint8_t> in((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    if (in.size() < 11) {
+        error = path + " is too short for a picture file";
+        return false;
+    }
+    const std::size_t length = static_cast<std::size_t>(Get16(in, 5));
+    image.width = Get16(in, 7) / 8;
+    image.height = Get16(in, 9);
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    if (length < 4 + count || in.size() < 7 + length) {
+        error = path + " is shorter than its header says";
+        return false;
+    }
+    image.pixels.assign(in.begin() + 11, in.begin() + 11 + static_cast<long>(count));
+    image.palette.clear();
+    if (layout.offset >= 0) {
+        if (in.size() < static_cast<std::size_t>(layout.offset) + 3 * layout.entries) {
+            error = path + " is too short for its palette";
+            return false;
+        }
+        for (int i = 0; i < layout.entries; ++i) {
+            const std::size_t at = static_cast<std::size_t>(layout.offset) + 3 * i;
+            image.palette.push_back({in[at], in[at + 1], in[at + 2]});
+        }
+    }
+    return true;
+}
+
+bool ReadImage(const std::string& path, RgbaImage& image, std::string& error) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        error = "cannot open " + path;
+        return false;
+    }
+    unsigned char magic[8] = {};
+    const std::size_t got = std::fread(magic, 1, sizeof magic, f.get());
+    std::rewind(f.get());
+    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) {
+        return ReadPng(f.get(), image, error);
+    }
+    if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8) {
+        return ReadJpeg(f.get(), image, error);
+    }
+    error = path + " is neither a PNG nor a JPEG";
+    return false;
+}
+
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {
+    return WritePng(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.pixels, 1,
+                    &image.palette, error);
+}
+
+bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string& error) {
+    return WritePng(path, image.width, image.height, PNG_COLOR_TYPE_RGBA, image.pixels, 4,
+                    nullptr, error);
+}
+
+}  // namespace pictures
