@@ -71,18 +71,23 @@ TEST_F(HotSpotTest, SmallActionsSetTheirFlags) {
 }
 
 TEST_F(HotSpotTest, PictureStepsStopAtTheEnds) {
+    testing_support::GameFolder folder;
+    folder.CopyAllData();
     PointAt(5, 5);
     struct Case {
         int id, from, to;
     };
-    for (const Case& c : {Case{7, 3, 3}, Case{37, 0, 0}, Case{7, 2, 3}, Case{37, 1, 0}}) {
-        game.CurrentPicture = static_cast<int16_t>(c.from);
-        const double before = platform::headless::Now();
-        puzzle::CheckHotSpot(0, 0, 9, 9, c.id);
-        EXPECT_EQ(game.CurrentPicture, c.to) << "id " << c.id << " from " << c.from;
-        // A step fades the picture out, which takes clock ticks; a refused one does not.
-        EXPECT_EQ(platform::headless::Now() - before > 0.05, c.from != c.to) << c.id;
-    }
+    const int status = testing_support::RunUnderScript("wait 100", [] {
+        for (const Case& c : {Case{7, 3, 3}, Case{37, 0, 0}, Case{7, 2, 3}, Case{37, 1, 0}}) {
+            game.CurrentPicture = static_cast<int16_t>(c.from);
+            const double before = platform::headless::Now();
+            puzzle::CheckHotSpot(0, 0, 9, 9, c.id);
+            EXPECT_EQ(game.CurrentPicture, c.to) << "id " << c.id << " from " << c.from;
+            // A step fades the picture out, which takes clock ticks; a refused one does not.
+            EXPECT_EQ(platform::headless::Now() - before > 0.05, c.from != c.to) << c.id;
+        }
+    });
+    EXPECT_EQ(status, -1);
 }
 
 TEST_F(HotSpotTest, HallPictureStepsAskForARedrawOnlyWhenTheyMove) {
