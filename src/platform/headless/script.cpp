@@ -22,7 +22,11 @@ bool ParseInt(const std::string& word, int& out) {
     return ec == std::errc() && p == end && out >= -10000 && out <= 10000;
 }
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+std::string Extended(int scanCode) {
+    std::string key(2, '\0');
+    key[1] = static_cast<char>(scanCode);
+    return key;
+}
 
 const std::map<std::string, std::string>& NamedKeys() {
     static const std::map<std::string, std::string> keys = {

@@ -15,6 +15,8 @@
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_video.hpp"
+#include "platform/window_layout.hpp"
 
 namespace platform::sdl {
 namespace {
@@ -28,8 +30,6 @@ constexpr double kPumpSeconds = 0.001;
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     double dayStart = 0;    // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
@@ -42,7 +42,9 @@ struct WindowState {
     int idleCalls = 0;
     bool inputArrived = false;
     bool quit = false;
-    SDL_Rect picture{0, 0, 960, 720};  // where the 320 x 200 picture lies, in drawable pixels
+    double openedAt = 0;
+    double motionSince = -1;  // when the oldest motion not yet on show arrived
+    Stats stats;
 };
 
 WindowState win;
@@ -63,40 +65,30 @@ double LocalTimeOfDay() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-// The largest 4:3 rectangle in the drawable, centred: each pixel 1.2 times as tall as wide.
-void UpdatePictureRect() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(win.renderer, &w, &h);
-    int pw = w, ph = w * 3 / 4;
-    if (ph > h) {
-        ph = h;
-        pw = h * 4 / 3;
-    }
-    win.picture = {(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
-}
-
-// Window points to drawable pixels (they differ on high-DPI screens).
+// Window points to surface pixels (they differ on high-DPI screens).
 double PixelsPerPoint() {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(win.window, &ww, &wh);
-    SDL_GetRendererOutputSize(win.renderer, &dw, &dh);
-    return ww > 0 ? static_cast<double>(dw) / ww : 1.0;
+    const SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+    return (ww > 0 && surface != nullptr) ? static_cast<double>(surface->w) / ww : 1.0;
 }
 
 void HandAt(int pointX, int pointY) {
     const double scale = PixelsPerPoint();
-    const double px = pointX * scale - win.picture.x, py = pointY * scale - win.picture.y;
-    const int x = static_cast<int>(std::floor(px * 640 / win.picture.w));
-    const int y = static_cast<int>(std::floor(py * 200 / win.picture.h));
-    // Outside the picture the pointer stays at its edge.
-    HandMoveTo(std::clamp(x, 0, 639), std::clamp(y, 0, 199));
+    int x = 0, y = 0;
+    PixelToDriver(VideoPicture(), pointX * scale, pointY * scale, x, y);
+    HandMoveTo(x, y);
 }
 
 int ButtonBits(Uint32 state) {
     return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
 }
 
-std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string Extended(int scan) {
+    std::string key(2, '\0');
+    key[1] = static_cast<char>(scan);
+    return key;
+}
 
 void KeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
@@ -104,6 +96,20 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         const bool full = SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
+    }
+    switch (k) {
+    case SDLK_F8:
+        CycleScaling(win.window);
+        Notice(ScalingName(CurrentScaling()), Now());
+        win.mustPresent = true;
+        return;
+    case SDLK_F12: {
+        const std::string folder = SaveScreenshots();
+        Notice(folder.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED", Now());
+        win.mustPresent = true;
+        return;
+    }
+    default: break;
     }
     switch (k) {
     case SDLK_ESCAPE: PushKey("\x1B"); break;
@@ -134,6 +140,9 @@ void HandleEvent(const SDL_Event& e) {
         HandAt(e.motion.x, e.motion.y);
         HandButtons(ButtonBits(e.motion.state));
         win.inputArrived = true;
+        if (win.motionSince < 0) {
+            win.motionSince = Now();
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -156,7 +165,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            UpdatePictureRect();
+            VideoResized(win.window);
             win.mustPresent = true;
         }
         break;
@@ -173,60 +182,35 @@ void Pump() {
     win.lastPump = Now();
 }
 
-// The classic arrow, of our own drawing: 1 outline, 2 fill.
-constexpr const char* kArrow[] = {
-    "1", "11", "121", "1221", "12221", "122221", "1222221", "12222221", "122222221",
-    "1222222221", "12222211111", "1221221", "121 1221", "11  1221", "1    1221", "     1221",
-    "      11",
-};
-
 void Present() {
     const Machine& m = TheMachine();
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-        colours[i] = 0xFF000000u | (widen(m.dac[i][0]) << 16) | (widen(m.dac[i][1]) << 8) |
-                     widen(m.dac[i][2]);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(win.texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-            for (int x = 0; x < kScreenWidth; ++x) {
-                row[x] = colours[m.frame[y][x]];
-            }
-        }
-        if (PointerVisible()) {
-            const int px = PointerScreenX(), py = PointerScreenY();
-            for (int v = 0; v < static_cast<int>(std::size(kArrow)); ++v) {
-                for (int u = 0; kArrow[v][u] != '\0'; ++u) {
-                    const char c = kArrow[v][u];
-                    const int x = px + u, y = py + v;
-                    if (c == ' ' || x >= kScreenWidth || y >= kScreenHeight) {
-                        continue;
-                    }
-                    auto* row =
-                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-                    row[x] = c == '1' ? 0xFF000000u : 0xFFFFFFFFu;
-                }
-            }
-        }
-        SDL_UnlockTexture(win.texture);
-    }
-    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, &win.picture);
-    SDL_RenderPresent(win.renderer);
+    VideoPresent(win.window, Now());
+    win.lastPresent = Now();
     win.shownFrame = m.frameVersion;
     win.shownPointer = m.pointerVersion;
     win.mustPresent = false;
-    win.lastPresent = Now();
+    ++win.stats.presents;
+    if (win.stats.firstPicture < 0) {
+        bool lit = false;
+        for (int y = 0; y < kScreenHeight && !lit; ++y) {
+            for (int x = 0; x < kScreenWidth && !lit; ++x) {
+                const uint8_t* rgb = m.dac[m.frame[y][x]];
+                lit = rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
+            }
+        }
+        if (lit) {
+            win.stats.firstPicture = win.lastPresent - win.openedAt;
+        }
+    }
+    if (win.motionSince >= 0) {
+        win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);
+        win.motionSince = -1;
+    }
 }
 
 bool Changed() {
     const Machine& m = TheMachine();
-    return win.mustPresent || m.frameVersion != win.shownFrame ||
+    return win.mustPresent || NoticeExpired(Now()) || m.frameVersion != win.shownFrame ||
            (m.pointerVersion != win.shownPointer && (PointerVisible() || win.shownVisible));
 }
 
@@ -239,6 +223,9 @@ void PresentIfChanged() {
 
 // Blocks until the next tick of the clock or the next event, whichever comes first.
 void WaitForTickOrEvent() {
+    if (!Changed()) {
+        win.motionSince = -1;  // that motion changed nothing on screen
+    }
     PresentIfChanged();
     const double now = Now();
     const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
@@ -253,22 +240,14 @@ void WaitForTickOrEvent() {
 }  // namespace
 
 bool Open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tessal2: cannot open the display: %s\n", SDL_GetError());
         return false;
     }
     win.window = SDL_CreateWindow("Tessal II", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                   720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (win.window != nullptr) {
-        win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-    }
-    if (win.renderer != nullptr) {
-        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    }
-    if (win.texture == nullptr) {
+    if (win.window == nullptr || SDL_GetWindowSurface(win.window) == nullptr) {
         std::fprintf(stderr, "tessal2: cannot open the window: %s\n", SDL_GetError());
         Close();
         return false;
@@ -279,26 +258,25 @@ bool Open() {
     win.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
     win.counterStart = SDL_GetPerformanceCounter();
     win.dayStart = LocalTimeOfDay();
-    UpdatePictureRect();
+    VideoResized(win.window);
     ResetMachine();
+    win.openedAt = Now();
     AudioOpen();
     return true;
 }
 
 void Close() {
     AudioClose();
-    if (win.texture != nullptr) {
-        SDL_DestroyTexture(win.texture);
-    }
-    if (win.renderer != nullptr) {
-        SDL_DestroyRenderer(win.renderer);
-    }
     if (win.window != nullptr) {
         SDL_DestroyWindow(win.window);
     }
+    const Stats stats = std::move(win.stats);
     win = WindowState{};
+    win.stats = stats;
     SDL_Quit();
 }
+
+const Stats& GetStats() { return win.stats; }
 
 void Linger(double seconds) {
     PresentIfChanged();
@@ -357,8 +335,8 @@ void OnPointerSet() {
     }
     const MouseDriver& m = TheMachine().mouse;
     const double scale = sdl::PixelsPerPoint();
-    const double px = win.picture.x + (m.x + 0.5) * win.picture.w / 640.0;
-    const double py = win.picture.y + (m.y + 0.5) * win.picture.h / 200.0;
+    double px = 0, py = 0;
+    DriverToPixel(sdl::VideoPicture(), m.x, m.y, px, py);
     SDL_WarpMouseInWindow(win.window, static_cast<int>(px / scale), static_cast<int>(py / scale));
 }
 

@@ -1,6 +1,8 @@
 // The window back end: opening and closing it (the only calls its main makes).
 #pragma once
 
+#include <vector>
+
 namespace platform::sdl {
 
 /// Opens the window and the sound device; false (with a message) when that fails.
@@ -14,5 +16,17 @@ namespace platform::sdl {
 /// Keeps the last frame on show for a while (after a message that ends the program), until a
 /// key, a click or the window's close.
 void Linger(double seconds);
+
+}  // namespace platform::sdl
+
+namespace platform::sdl {
+
+/// What the window has done: for the benchmarks.
+struct Stats {
+    int presents = 0;
+    double firstPicture = -1;  // seconds from opening the window to the first lit frame
+    std::vector<double> motionToPresent;  // seconds from a mouse motion to the frame showing it
+};
+const Stats& GetStats();
 
 }  // namespace platform::sdl

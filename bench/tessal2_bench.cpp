@@ -1,0 +1,27 @@
+// tessal2-bench: the game in its window, as tessal2, printing what the window measured.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.hpp"
+#include "shell/startup.hpp"
+
+int main() {
+    if (!platform::sdl::Open()) {
+        return 1;
+    }
+    const int status = shell::RunGame();
+    platform::sdl::Close();
+    const platform::sdl::Stats& stats = platform::sdl::GetStats();
+    std::vector<double> latency = stats.motionToPresent;
+    std::sort(latency.begin(), latency.end());
+    auto percentile = [&](double p) {
+        return latency.empty() ? 0.0 : latency[static_cast<std::size_t>(p * (latency.size() - 1))];
+    };
+    std::printf("presents %d\n", stats.presents);
+    std::printf("first lit frame %.1f ms after the window opened\n", 1000 * stats.firstPicture);
+    std::printf("motion-to-present samples %zu p50 %.2f ms p95 %.2f ms max %.2f ms\n",
+                latency.size(), 1000 * percentile(0.5), 1000 * percentile(0.95),
+                1000 * (latency.empty() ? 0.0 : latency.back()));
+    return status;
+}

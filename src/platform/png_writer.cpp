@@ -1,0 +1,76 @@
+// PNG files of the frame.
+#include "platform/png_writer.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Writes rows through libpng; the callback fills one row at a time.
+template <typename Setup, typename Row>
+bool WritePng(const std::string& fileName, int height, Setup setup, Row row) {
+    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    setup(png, info);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& fileName, const uint8_t (*frame)[320],
+                     const uint8_t (*dac)[3]) {
+    return WritePng(
+        fileName, 200,
+        [&](png_structp png, png_infop info) {
+            png_set_IHDR(png, info, 320, 200, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_color colours[256];
+            for (int i = 0; i < 256; ++i) {
+                colours[i] = {Widen(dac[i][0]), Widen(dac[i][1]), Widen(dac[i][2])};
+            }
+            png_set_PLTE(png, info, colours, 256);
+        },
+        [&](int y) { return const_cast<png_bytep>(frame[y]); });
+}
+
+bool WriteRgbPng(const std::string& fileName, const uint32_t* pixels, int width, int height) {
+    std::vector<png_byte> line(static_cast<std::size_t>(width) * 3);
+    return WritePng(
+        fileName, height,
+        [&](png_structp png, png_infop info) {
+            png_set_IHDR(png, info, static_cast<png_uint_32>(width),
+                         static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                         PNG_FILTER_TYPE_DEFAULT);
+        },
+        [&](int y) {
+            const uint32_t* src = pixels + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                line[3 * x] = static_cast<png_byte>(src[x] >> 16);
+                line[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
+                line[3 * x + 2] = static_cast<png_byte>(src[x]);
+            }
+            return line.data();
+        });
+}
+
+}  // namespace platform

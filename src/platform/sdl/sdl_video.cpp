@@ -1,0 +1,344 @@
+// The window's picture: frame and pointer scaled into the window surface by our own sharp
+// scaler (each window pixel takes the frame pixel under its centre; never a blur).
+#include "platform/sdl/sdl_video.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "platform/machine.hpp"
+#include "platform/png_writer.hpp"
+
+namespace platform::sdl {
+namespace {
+
+struct VideoState {
+    SDL_Surface* surface = nullptr;
+    Scaling scaling = Scaling::Aspect;
+    Rect picture;
+    std::vector<int> columnSource;  // for each picture column, the frame column
+    std::vector<int> rowSource;
+    uint32_t lit[200][320];  // the frame in true colour with the pointer drawn in
+    uint32_t shown[200][320];  // what the window shows now
+    bool wholeWindow = true;   // the next present repaints everything
+    std::string notice;
+    double noticeUntil = -1;
+    bool noticeShown = false;
+};
+
+VideoState video;
+
+// The classic arrow, of our own drawing: 1 outline, 2 fill.
+constexpr const char* kArrow[] = {
+    "1", "11", "121", "1221", "12221", "122221", "1222221", "12222221", "122222221",
+    "1222222221", "12222211111", "1221221", "121 1221", "11  1221", "1    1221", "     1221",
+    "      11",
+};
+
+// A small 3 x 5 face for the notices (the window's own; the game's fonts stay the game's).
+struct Glyph {
+    char c;
+    const char* rows;  // 5 rows of 3, separated by blanks
+};
+constexpr Glyph kNoticeFont[] = {
+    {'A', ".#. #.# ### #.# #.#"},
+    {'B', "##. #.# ##. #.# ##."},
+    {'C', ".## #.. #.. #.. .##"},
+    {'D', "##. #.# #.# #.# ##."},
+    {'E', "### #.. ##. #.. ###"},
+    {'F', "### #.. ##. #.. #.."},
+    {'G', ".## #.. #.# #.# .##"},
+    {'H', "#.# #.# ### #.# #.#"},
+    {'I', "### .#. .#. .#. ###"},
+    {'J', "..# ..# ..# #.# .#."},
+    {'K', "#.# #.# ##. #.# #.#"},
+    {'L', "#.. #.. #.. #.. ###"},
+    {'M', "#.# ### ### #.# #.#"},
+    {'N', "##. #.# #.# #.# #.#"},
+    {'O', ".#. #.# #.# #.# .#."},
+    {'P', "##. #.# ##. #.. #.."},
+    {'Q', ".#. #.# #.# ##. .##"},
+    {'R', "##. #.# ##. #.# #.#"},
+    {'S', ".## #.. .#. ..# ##."},
+    {'T', "### .#. .#. .#. .#."},
+    {'U', "#.# #.# #.# #.# ###"},
+    {'V', "#.# #.# #.# #.# .#."},
+    {'W', "#.# #.# ### ### #.#"},
+    {'X', "#.# #.# .#. #.# #.#"},
+    {'Y', "#.# #.# .#. .#. .#."},
+    {'Z', "### ..# .#. #.. ###"},
+    {'0', "### #.# #.# #.# ###"},
+    {'1', ".#. ##. .#. .#. ###"},
+    {'2', "##. ..# .#. #.. ###"},
+    {'3', "##. ..# .#. ..# ##."},
+    {'4', "#.# #.# ### ..# ..#"},
+    {'5', "### #.. ##. ..# ##."},
+    {'6', ".## #.. ### #.# ###"},
+    {'7', "### ..# .#. .#. .#."},
+    {'8', "### #.# ### #.# ###"},
+    {'9', "### #.# ### ..# ##."},
+    {'%', "#.# ..# .#. #.. #.#"},
+    {':', "... .#. ... .#. ..."},
+    {'.', "... ... ... ... .#."},
+    {'/', "..# ..# .#. #.. #.."},
+    {'-', "... ... ### ... ..."},
+};
+
+const char* NoticeGlyph(char c) {
+    for (const Glyph& g : kNoticeFont) {
+        if (g.c == c) {
+            return g.rows;
+        }
+    }
+    return nullptr;
+}
+
+void Relayout(SDL_Window* window) {
+    video.wholeWindow = true;
+    video.surface = SDL_GetWindowSurface(window);
+    if (video.surface == nullptr) {
+        return;
+    }
+    video.picture = PictureRect(video.scaling, video.surface->w, video.surface->h);
+    video.columnSource.resize(static_cast<std::size_t>(video.picture.w));
+    video.rowSource.resize(static_cast<std::size_t>(video.picture.h));
+    for (int x = 0; x < video.picture.w; ++x) {
+        video.columnSource[x] = std::min(319, (2 * x + 1) * 320 / (2 * video.picture.w));
+    }
+    for (int y = 0; y < video.picture.h; ++y) {
+        video.rowSource[y] = std::min(199, (2 * y + 1) * 200 / (2 * video.picture.h));
+    }
+}
+
+void BuildLit() {
+    const Machine& m = TheMachine();
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i] = (uint32_t{Widen(m.dac[i][0])} << 16) | (uint32_t{Widen(m.dac[i][1])} << 8) |
+                     Widen(m.dac[i][2]);
+    }
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            video.lit[y][x] = colours[m.frame[y][x]];
+        }
+    }
+}
+
+void DrawPointer() {
+    const int px = PointerScreenX(), py = PointerScreenY();
+    for (int v = 0; v < static_cast<int>(std::size(kArrow)); ++v) {
+        for (int u = 0; kArrow[v][u] != '\0'; ++u) {
+            const int x = px + u, y = py + v;
+            if (kArrow[v][u] != ' ' && x < 320 && y < 200) {
+                video.lit[y][x] = kArrow[v][u] == '1' ? 0x000000u : 0xFFFFFFu;
+            }
+        }
+    }
+}
+
+// The window pixels [first, last] that show frame pixels lo..hi of one axis.
+void Span(const std::vector<int>& source, int lo, int hi, int& first, int& last) {
+    first = static_cast<int>(std::lower_bound(source.begin(), source.end(), lo) - source.begin());
+    last = static_cast<int>(std::upper_bound(source.begin(), source.end(), hi) - source.begin()) - 1;
+}
+
+// Scales the lit frame into the picture rectangle of a 32-bit surface, only the window rows
+// and columns given; bars are black.
+void Scale(SDL_Surface* s, const SDL_Rect& area) {
+    const SDL_PixelFormat* f = s->format;
+    const Rect& r = video.picture;
+    auto* base = static_cast<uint8_t*>(s->pixels);
+    const Uint32 black = SDL_MapRGB(f, 0, 0, 0);
+    const int x0 = area.x, x1 = area.x + area.w;  // window columns [x0, x1)
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        const int py = y - r.y;
+        if (py < 0 || py >= r.h) {
+            std::fill(row + x0, row + x1, black);
+            continue;
+        }
+        if (y > area.y && py > 0 && video.rowSource[py] == video.rowSource[py - 1]) {
+            std::memcpy(row + x0, base + static_cast<std::ptrdiff_t>(y - 1) * s->pitch + 4 * x0,
+                        static_cast<std::size_t>(x1 - x0) * 4);
+            continue;
+        }
+        const uint32_t* src = video.lit[video.rowSource[py]];
+        for (int x = x0; x < x1; ++x) {
+            const int px = x - r.x;
+            if (px < 0 || px >= r.w) {
+                row[x] = black;
+                continue;
+            }
+            const uint32_t rgb = src[video.columnSource[px]];
+            row[x] = SDL_MapRGB(f, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                                static_cast<Uint8>(rgb));
+        }
+    }
+}
+
+// The window area that shows the frame pixels changed since the last present.
+bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
+    if (video.wholeWindow) {
+        area = {0, 0, s->w, s->h};
+        return true;
+    }
+    int minX = 320, maxX = -1, minY = 200, maxY = -1;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (video.lit[y][x] != video.shown[y][x]) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) {
+        return false;
+    }
+    int left = 0, right = 0, top = 0, bottom = 0;
+    Span(video.columnSource, minX, maxX, left, right);
+    Span(video.rowSource, minY, maxY, top, bottom);
+    area = {video.picture.x + left, video.picture.y + top, right - left + 1, bottom - top + 1};
+    return SDL_IntersectRect(&area, std::array<SDL_Rect, 1>{{{0, 0, s->w, s->h}}}.data(), &area);
+}
+
+void DrawNotice(SDL_Surface* s) {
+    const int scale = std::max(2, s->h / 240);
+    const int width = static_cast<int>(video.notice.size()) * 4 * scale + 3 * scale;
+    const int height = 8 * scale;
+    SDL_Rect box{scale * 2, scale * 2, width, height};
+    SDL_FillRect(s, &box, SDL_MapRGB(s->format, 16, 16, 24));
+    const Uint32 ink = SDL_MapRGB(s->format, 240, 240, 160);
+    int x = box.x + 2 * scale;
+    for (char c : video.notice) {
+        if (const char* rows = NoticeGlyph(c)) {
+            for (int r = 0; r < 5; ++r) {
+                for (int col = 0; col < 3; ++col) {
+                    if (rows[4 * r + col] == '#') {
+                        SDL_Rect dot{x + col * scale, box.y + scale + scale / 2 + r * scale, scale,
+                                     scale};
+                        SDL_FillRect(s, &dot, ink);
+                    }
+                }
+            }
+        }
+        x += 4 * scale;
+    }
+}
+
+std::string PicturesFolder() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') {
+        return {};
+    }
+    return (fs::path(home) / "Pictures").string();
+}
+
+}  // namespace
+
+void VideoResized(SDL_Window* window) { Relayout(window); }
+
+const Rect& VideoPicture() { return video.picture; }
+
+void CycleScaling(SDL_Window* window) {
+    video.scaling = NextScaling(video.scaling);
+    Relayout(window);
+}
+
+Scaling CurrentScaling() { return video.scaling; }
+
+void VideoPresent(SDL_Window* window, double now) {
+    if (video.surface == nullptr) {
+        Relayout(window);
+    }
+    SDL_Surface* s = video.surface;
+    if (s == nullptr) {
+        return;
+    }
+    BuildLit();
+    if (PointerVisible()) {
+        DrawPointer();
+    }
+    const bool noticeWanted = now < video.noticeUntil;
+    if (noticeWanted != video.noticeShown || noticeWanted) {
+        video.wholeWindow = true;  // a notice comes or goes
+    }
+    SDL_Rect area;
+    if (!ChangedArea(s, area)) {
+        return;
+    }
+    if (SDL_MUSTLOCK(s)) {
+        SDL_LockSurface(s);
+    }
+    if (s->format->BytesPerPixel == 4) {
+        Scale(s, area);
+    } else {
+        // An unusual window format: let SDL convert and stretch the whole picture.
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(video.lit, 320, 200, 32, 320 * 4,
+                                                                SDL_PIXELFORMAT_RGB888);
+        SDL_FillRect(s, nullptr, 0);
+        SDL_Rect dst{video.picture.x, video.picture.y, video.picture.w, video.picture.h};
+        SDL_BlitScaled(frame, nullptr, s, &dst);
+        SDL_FreeSurface(frame);
+        area = {0, 0, s->w, s->h};
+    }
+    if (SDL_MUSTLOCK(s)) {
+        SDL_UnlockSurface(s);
+    }
+    video.noticeShown = noticeWanted;
+    if (video.noticeShown) {
+        DrawNotice(s);
+    }
+    std::memcpy(video.shown, video.lit, sizeof video.lit);
+    video.wholeWindow = false;
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+}
+
+void Notice(const std::string& text, double now) {
+    video.notice = text;
+    for (char& c : video.notice) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    video.noticeUntil = now + 2.0;
+}
+
+bool NoticeExpired(double now) { return video.noticeShown && now >= video.noticeUntil; }
+
+std::string SaveScreenshots() {
+    namespace fs = std::filesystem;
+    const std::string folder = PicturesFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = (fs::path(folder) / (std::string("tessal2-") + stamp)).string();
+
+    // The frame at 4:3, 1600 x 1200: five columns and six rows for every frame pixel.
+    BuildLit();
+    std::vector<uint32_t> big(1600 * 1200);
+    for (int y = 0; y < 1200; ++y) {
+        for (int x = 0; x < 1600; ++x) {
+            big[static_cast<std::size_t>(y) * 1600 + x] = video.lit[y / 6][x / 5];
+        }
+    }
+    const Machine& m = TheMachine();
+    const bool ok = WriteRgbPng(base + ".png", big.data(), 1600, 1200) &&
+                    WriteIndexedPng(base + "-320x200.png", m.frame, m.dac);
+    return ok ? folder : std::string();
+}
+
+}  // namespace platform::sdl
