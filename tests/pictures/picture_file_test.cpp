@@ -1,11 +1,13 @@
 // Picture files: the loader and its refusals, the palettes, the puzzle picture, the tiling.
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
+#include "music/music_state.hpp"
 #include "platform/headless/headless.hpp"
 #include "puzzle/game_state.hpp"
 #include "selection/picture_file.hpp"
@@ -179,6 +181,26 @@ TEST_F(PictureFileTest, APaletteOfAll63EndsTheFadeWithEveryPicturePixelWhite) {
 TEST_F(PictureFileTest, APaletteCutShortIsRefused) {
     folder_.Write("Puzzle1.v~l", PuzzleFile(0, 7).substr(0, 45455 + 100));
     EXPECT_EQ(RunUnderScript("wait 1", [] { selection::LoadPicture("Puzzle1.v~l"); }), 1);
+}
+
+TEST_F(PictureFileTest, ThePuzzlePaletteMakesAMusicStepBeforeEachEntryWhileTheSongPlays) {
+    folder_.Write("Puzzle1.v~l", PuzzleFile(0, 7));
+    // One silent channel: each music step reads the clock once, at a cost of a second.
+    music::state.ChannelCount = 1;
+    music::state.ChannelState.assign(2, music::ChannelRecord{});
+    platform::headless::SetCallCost(1.0);
+    auto steps = [](bool tickMusic) {
+        const double before = platform::headless::Now();
+        selection::ReadPalette("Puzzle1.v~l", 45455, 251, tickMusic);
+        return static_cast<int>(std::lround(platform::headless::Now() - before));
+    };
+    EXPECT_EQ(steps(true), 251);
+    EXPECT_EQ(steps(false), 0);
+    music::state.SoundOff = 1;
+    EXPECT_EQ(steps(true), 0);
+    music::state.SoundOff = 0;
+    music::state.ChannelState[1].LoopFlag = -1;
+    EXPECT_EQ(steps(true), 0);
 }
 
 TEST_F(PictureFileTest, ShowPictureLoadsThePictureOfCurrentPictureOrNothing) {

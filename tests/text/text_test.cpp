@@ -1,11 +1,14 @@
 // The font file and the text renderer: loading, the ten styles pixel by pixel, the time.
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "music/music_state.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "support/test_machine.hpp"
@@ -385,6 +388,44 @@ TEST_F(TextTest, TimesShowTwoDigitHoursMinutesAndSeconds) {
         EXPECT_EQ(InkOn(), expected);
         EXPECT_FALSE(expected.empty());
     }
+}
+
+}  // namespace
+
+// ---- The song keeps playing -------------------------------------------------------------------
+
+namespace {
+
+// A song of one silent channel: each music step reads the clock once and does nothing else,
+// so the clock tells how many steps were made.
+class TextMusicTest : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        music::state.ChannelCount = 1;
+        music::state.ChannelState.assign(2, music::ChannelRecord{});
+        platform::headless::SetCallCost(1.0);
+    }
+    int MusicSteps(const std::function<void()>& work) {
+        const double before = platform::headless::Now();
+        work();
+        return static_cast<int>(std::lround(platform::headless::Now() - before));
+    }
+};
+
+TEST_F(TextMusicTest, EachCharacterMakesOneMusicStepWhileTheSongPlays) {
+    UseFont({{'A', 0, 0}});
+    // A code without a glyph counts like any other character.
+    EXPECT_EQ(MusicSteps([] { graphics::DrawText(std::string("A\0A", 3), 10, 10, 1, 1, 10, 9); }),
+              3);
+    EXPECT_EQ(MusicSteps([] { graphics::DrawText("", 10, 10, 1, 1, 10, 9); }), 0);
+    EXPECT_EQ(MusicSteps([] { graphics::DrawTime(10, 10, 0, 1, 9); }), 8);
+    // Not with the music off, nor once the song has reached its loop.
+    music::state.SoundOff = 1;
+    EXPECT_EQ(MusicSteps([] { graphics::DrawText("ABC", 10, 10, 1, 1, 10, 9); }), 0);
+    music::state.SoundOff = 0;
+    music::state.ChannelState[1].LoopFlag = -1;
+    EXPECT_EQ(MusicSteps([] { graphics::DrawText("ABC", 10, 10, 1, 1, 10, 9); }), 0);
 }
 
 }  // namespace
