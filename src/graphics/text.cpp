@@ -37,7 +37,7 @@ inline int Colour16(long v) {
     return common::Wrap16(static_cast<int>(v));
 }
 
-} // namespace
+}  // namespace
 
 void LoadFont() {
     namespace fs = std::filesystem;
@@ -224,4 +224,4 @@ void DrawTime(int x, int y, int seconds, int style, int colour) {
     DrawText(field(hours) + ":" + field(minutes) + ":" + field(secs), x, y, 1, 1, style, colour);
 }
 
-} // namespace graphics
+}  // namespace graphics

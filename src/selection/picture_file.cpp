@@ -32,7 +32,7 @@ constexpr int kHeaderBytes = 7;
     platform::EndProgram(1);
 }
 
-} // namespace
+}  // namespace
 
 void LoadFileImage(const std::string &fileName, std::span<uint8_t> buffer) {
     std::ifstream in(fileName, std::ios::binary);
@@ -113,4 +113,4 @@ void TileBackground() {
     }
 }
 
-} // namespace selection
+}  // namespace selection

@@ -86,7 +86,7 @@ TEST_F(PictureFileTest, ABlockAsLargeAsTheBufferIsTaken) {
 TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreRefusedBeforeAByteIsCopied) {
     struct Case {
         const char *what;
-        std::string file; // empty: no file at all
+        std::string file;  // empty: no file at all
     };
     const std::vector<Case> cases = {
         {"missing", ""},
@@ -237,4 +237,4 @@ TEST_F(PictureFileTest, TheDialogTileCoversTheBackgroundWithoutGapsOrOverlaps) {
     EXPECT_EQ(Pixel(234, 161), 9);
 }
 
-} // namespace
+}  // namespace

@@ -329,4 +329,4 @@ TEST(ShippedFiles, TheFontHasEveryPrintableCharacterAndTheUpArrow) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ std::string FontFile(std::initializer_list<InkCell> cells, int w = 8, int h = 8,
     file[6] = static_cast<char>(w);
     file[8] = static_cast<char>(h);
     for (const InkCell &c : cells) {
-        const int p = (c.code - 1) * w * h + c.column * h + c.row; // bit number from 0
+        const int p = (c.code - 1) * w * h + c.column * h + c.row;  // bit number from 0
         file[30 + p / 8] = static_cast<char>(file[30 + p / 8] | (1 << (p % 8)));
     }
     return file.substr(0, bytes);
@@ -83,7 +83,7 @@ TEST_F(TextTest, BitsRunColumnByColumnFromBitZeroOfEachWord) {
 }
 
 TEST_F(TextTest, AFileShorterThanItsHeaderSaysLeavesTheMissingBitsZero) {
-    std::string file = FontFile({}, 8, 8, 33); // the header and three bytes of bits
+    std::string file = FontFile({}, 8, 8, 33);  // the header and three bytes of bits
     file[30] = file[31] = file[32] = static_cast<char>(0xFF);
     folder_.Write("standard.vlf", file);
     graphics::LoadFont();
@@ -398,7 +398,7 @@ TEST_F(TextTest, TimesShowTwoDigitHoursMinutesAndSeconds) {
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- The song keeps playing -------------------------------------------------------------------
 
@@ -436,4 +436,4 @@ TEST_F(TextMusicTest, EachCharacterMakesOneMusicStepWhileTheSongPlays) {
     EXPECT_EQ(MusicSteps([] { graphics::DrawText("ABC", 10, 10, 1, 1, 10, 9); }), 0);
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSize = 8; // glyphs are 8 x 8
+constexpr int kSize = 8;  // glyphs are 8 x 8
 
 // rows[code][row] with bit 7 the leftmost column; every code starts blank.
 using Face = std::array<std::array<uint8_t, kSize>, 256>;
@@ -149,7 +149,7 @@ bool WriteFile(const std::string &path, const std::string &bytes) {
     return static_cast<bool>(out);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 4) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Rgb = std::array<double, 3>; // 0..1
+using Rgb = std::array<double, 3>;  // 0..1
 
 Rgb Mix(const Rgb &a, const Rgb &b, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -60,7 +60,7 @@ double Fbm(double x, double y, int seed, int octaves = 5) {
     return sum / total;
 }
 
-constexpr double kHorizon = 0.56; // the lake's far shore, as a fraction of the height
+constexpr double kHorizon = 0.56;  // the lake's far shore, as a fraction of the height
 constexpr double kSunX = 1.32, kSunY = 0.31;
 
 // The sky with its clouds and the sun, at (u, v): u 0..2 across, v 0..1 down.
@@ -134,7 +134,7 @@ bool Pine(double u, double v, Rgb &c) {
     const double spacing = 0.035;
     const int k = static_cast<int>(std::floor(u / spacing));
     for (int j = k - 1; j <= k + 1; ++j) {
-        const double edge = std::min(j * spacing, 2 - j * spacing); // distance from a side
+        const double edge = std::min(j * spacing, 2 - j * spacing);  // distance from a side
         if (edge > 0.45 || Random01(j, 0, 41) < 0.25) {
             continue;
         }
@@ -153,7 +153,7 @@ bool Pine(double u, double v, Rgb &c) {
             const double shade = 0.6 + 0.4 * Noise(u * 300, v * 300, 43);
             c = Scale(Rgb{0.05, 0.16, 0.10}, shade);
             if (u > cx) {
-                c = Mix(c, Rgb{0.45, 0.30, 0.18}, 0.35 * layer); // the sunward side
+                c = Mix(c, Rgb{0.45, 0.30, 0.18}, 0.35 * layer);  // the sunward side
             }
             return true;
         }
@@ -216,7 +216,7 @@ Rgb Scene(double u, double v) {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {

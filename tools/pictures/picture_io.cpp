@@ -147,7 +147,7 @@ bool WritePng(const std::string &path, int width, int height, int colourType,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool WritePictureFile(const std::string &path, const IndexedImage &image, PaletteLayout layout,
                       std::string &error) {
@@ -170,7 +170,7 @@ bool WritePictureFile(const std::string &path, const IndexedImage &image, Palett
             static_cast<std::size_t>(layout.offset) + 3 * static_cast<std::size_t>(layout.entries);
     }
     std::vector<uint8_t> out(size, 0);
-    out[0] = 0xFD; // the type marker of a memory image; the game does not look at it
+    out[0] = 0xFD;  // the type marker of a memory image; the game does not look at it
     Put16(out, 5, static_cast<int>(length));
     Put16(out, 7, image.width * 8);
     Put16(out, 9, image.height);
@@ -257,4 +257,4 @@ bool WriteRgbaPng(const std::string &path, const RgbaImage &image, std::string &
                     error);
 }
 
-} // namespace pictures
+}  // namespace pictures

@@ -15,7 +15,7 @@ using Colour = std::array<uint8_t, 3>;
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels; // row by row
+    std::vector<uint8_t> pixels;  // row by row
     std::vector<Colour> palette;
 };
 
@@ -28,7 +28,7 @@ struct RgbaImage {
 
 /// Where a picture file keeps its palette.
 struct PaletteLayout {
-    long offset = -1; // -1: no palette
+    long offset = -1;  // -1: no palette
     int entries = 0;
 };
 inline constexpr PaletteLayout kPuzzlePalette{45455, 251};
@@ -61,4 +61,4 @@ inline uint8_t EightToDac(uint8_t v) {
     return static_cast<uint8_t>((v * 63 + 127) / 255);
 }
 
-} // namespace pictures
+}  // namespace pictures

@@ -12,7 +12,7 @@ bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColo
               IndexedImage &out, std::string &error) {
     liq_attr *attr = liq_attr_create();
     liq_set_max_colors(attr, colours);
-    liq_set_min_posterization(attr, 2); // the DAC keeps 6 bits of each component
+    liq_set_min_posterization(attr, 2);  // the DAC keeps 6 bits of each component
     liq_set_speed(attr, 1);
     liq_image *image =
         liq_image_create_rgba(attr, source.pixels.data(), source.width, source.height, 0);
@@ -136,4 +136,4 @@ RgbaImage FitTo(const RgbaImage &source, int width, int height) {
     return out;
 }
 
-} // namespace pictures
+}  // namespace pictures

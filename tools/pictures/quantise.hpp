@@ -10,7 +10,7 @@ namespace pictures {
 /// A colour the palette must hold at a given register.
 struct PinnedColour {
     int index;
-    uint8_t red, green, blue; // 8-bit
+    uint8_t red, green, blue;  // 8-bit
 };
 
 /// Quantises to `colours` registers (0..colours - 1) with dithering; each pinned colour sits at
@@ -22,4 +22,4 @@ bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColo
 /// averaging the source pixels under each new one.
 RgbaImage FitTo(const RgbaImage &source, int width, int height);
 
-} // namespace pictures
+}  // namespace pictures

@@ -9,11 +9,11 @@ namespace pictures {
 /// colours that stand apart from each other, from the dark background and from the
 /// highlight (61, 61, 61).
 inline constexpr Colour kMenuColours[5] = {
-    {63, 52, 12}, // gold
-    {24, 60, 28}, // green
-    {26, 46, 63}, // sky blue
-    {63, 34, 14}, // orange
-    {60, 26, 44}, // rose
+    {63, 52, 12},  // gold
+    {24, 60, 28},  // green
+    {26, 46, 63},  // sky blue
+    {63, 34, 14},  // orange
+    {60, 26, 44},  // rose
 };
 
-} // namespace pictures
+}  // namespace pictures

@@ -23,11 +23,11 @@ constexpr double kPi = 3.14159265358979323846;
 // ---- The title palette ------------------------------------------------------------------------
 
 // Registers of the title palette.
-constexpr int kNavy = 1;         // 1..32: the tiled background, dark to light
-constexpr int kNavyShadow = 33;  // 33..64: the same, in shadow
-constexpr int kGold = 65;        // 65..128: the lettering, dark to light
-constexpr int kOutline = 129;    // 129: the lettering's outline
-constexpr int kPieceRamps = 137; // 137..200: four piece colours of 16 shades each
+constexpr int kNavy = 1;          // 1..32: the tiled background, dark to light
+constexpr int kNavyShadow = 33;   // 33..64: the same, in shadow
+constexpr int kGold = 65;         // 65..128: the lettering, dark to light
+constexpr int kOutline = 129;     // 129: the lettering's outline
+constexpr int kPieceRamps = 137;  // 137..200: four piece colours of 16 shades each
 constexpr int kRampLength = 16;
 
 Colour Mix(const std::array<double, 3> &a, const std::array<double, 3> &b, double t) {
@@ -49,10 +49,10 @@ const std::vector<std::array<double, 3>> kNavyStops = {{0, 1, 4}, {5, 7, 17}, {1
 const std::vector<std::array<double, 3>> kGoldStops = {
     {14, 5, 0}, {44, 18, 0}, {60, 38, 4}, {63, 54, 18}, {63, 63, 50}};
 const std::vector<std::array<double, 3>> kPieceStops[4] = {
-    {{12, 1, 1}, {48, 8, 6}, {63, 40, 34}},   // red
-    {{1, 10, 2}, {10, 44, 12}, {42, 63, 38}}, // green
-    {{2, 4, 16}, {12, 26, 58}, {44, 54, 63}}, // blue
-    {{14, 6, 0}, {58, 34, 2}, {63, 58, 32}},  // amber
+    {{12, 1, 1}, {48, 8, 6}, {63, 40, 34}},    // red
+    {{1, 10, 2}, {10, 44, 12}, {42, 63, 38}},  // green
+    {{2, 4, 16}, {12, 26, 58}, {44, 54, 63}},  // blue
+    {{14, 6, 0}, {58, 34, 2}, {63, 58, 32}},   // amber
 };
 
 std::vector<Colour> TitlePalette() {
@@ -92,7 +92,7 @@ int NavyIndex(double brightness) {
 struct Jigsaw {
     double w, h;
     int periodX, periodY;
-    std::vector<int> leftKnob; // per cell: +1 the left neighbour's knob comes in, -1 ours goes out
+    std::vector<int> leftKnob;  // per cell: +1 the left neighbour's knob comes in, -1 ours goes out
     std::vector<int> topKnob;  // per cell: +1 the upper neighbour's knob comes in, -1 ours goes out
     double radius, reach, neck;
 
@@ -176,7 +176,7 @@ double BackgroundBrightness(int x, int y) {
                          0.2 * std::sin(5 * gx + 4 * gy);
     double b = 0.42 + 0.05 * grain + 0.11 * BevelLight(depth, x, y);
     if (depth(x, y) <= 1.0 && BevelLight(depth, x, y) <= 0) {
-        b -= 0.18; // the cut itself, dark where it faces away from the light
+        b -= 0.18;  // the cut itself, dark where it faces away from the light
     }
     return b;
 }
@@ -265,7 +265,7 @@ constexpr double kStem = 3.6;
 
 struct Letter {
     double advance;
-    std::function<double(double, double)> shape; // at the letter's own origin
+    std::function<double(double, double)> shape;  // at the letter's own origin
 };
 
 std::vector<Letter> TitleLetters() {
@@ -323,11 +323,11 @@ std::vector<Letter> TitleLetters() {
 // ---- Jigsaw pieces ----------------------------------------------------------------------------
 
 struct LoosePiece {
-    double cx, cy;                // centre in the picture
-    double size;                  // cell size
-    double angle;                 // degrees
-    int ramp;                     // colour 0..3
-    int left, top, right, bottom; // +1 knob out, -1 hole
+    double cx, cy;                 // centre in the picture
+    double size;                   // cell size
+    double angle;                  // degrees
+    int ramp;                      // colour 0..3
+    int left, top, right, bottom;  // +1 knob out, -1 hole
 };
 
 // Is the point, in the piece's own frame (cell from 0 to size), inside the piece?
@@ -365,7 +365,7 @@ bool PieceAt(const LoosePiece &p, double x, double y) {
 
 // ---- The title picture ------------------------------------------------------------------------
 
-constexpr int kPictureX = 69; // where the title screen puts the picture
+constexpr int kPictureX = 69;  // where the title screen puts the picture
 constexpr int kPictureW = 251, kPictureH = 67;
 
 IndexedImage TitlePicture() {
@@ -436,7 +436,7 @@ IndexedImage TitlePicture() {
                 const double e = 0.7;
                 const double gx = lettering(px + e, py) - lettering(px - e, py);
                 const double gy = lettering(px, py + e) - lettering(px, py - e);
-                const double rim = std::clamp(1.0 + d / 2.2, 0.0, 1.0); // 1 at the rim
+                const double rim = std::clamp(1.0 + d / 2.2, 0.0, 1.0);  // 1 at the rim
                 double t = 0.88 - 0.55 * (py - kCap) / (kBase - kCap);
                 t += rim * 0.35 * (-(gx + gy) / 1.4);
                 if (d > -0.9 && gx + gy > 0) {
@@ -490,7 +490,7 @@ int Fail(const std::string &error) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2 && argc != 3) {

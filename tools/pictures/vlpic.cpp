@@ -36,7 +36,7 @@ int Fail(const std::string &error) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";

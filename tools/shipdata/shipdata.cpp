@@ -16,10 +16,10 @@ namespace {
 // Five seeded times for each picture and size, best first, in seconds: a few minutes for 50
 // pieces up to well over an hour for 450, so a good player can beat them.
 constexpr int kSeedTimes[4][5] = {
-    {240, 330, 420, 540, 690},      // 50 pieces
-    {1020, 1260, 1500, 1800, 2160}, // 150 pieces
-    {1500, 1800, 2220, 2640, 3120}, // 200 pieces
-    {3900, 4500, 5100, 5880, 6840}, // 450 pieces
+    {240, 330, 420, 540, 690},       // 50 pieces
+    {1020, 1260, 1500, 1800, 2160},  // 150 pieces
+    {1500, 1800, 2220, 2640, 3120},  // 200 pieces
+    {3900, 4500, 5100, 5880, 6840},  // 450 pieces
 };
 
 // Each picture's times are a little longer or shorter than the table, in per cent.
@@ -58,7 +58,7 @@ struct Slot {
     int count = 0;
     int atHome = 0;
     int seconds = 0;
-    std::vector<Piece> pieces; // 1..count; 0 not used
+    std::vector<Piece> pieces;  // 1..count; 0 not used
 };
 
 // Home cell of piece n: the cells run down each column first.
@@ -99,7 +99,7 @@ Slot HalfDoneGame(int picture, int seconds) {
         Home(n, kRows, kW, kH, p.x, p.y);
         const int c = (n - 1) / kRows, r = (n - 1) % kRows;
         const bool border = c == 0 || c == kColumns - 1 || r == 0 || r == kRows - 1;
-        const bool corner = c >= 1 && c <= 3 && r >= 1 && r <= 4; // 12 pieces
+        const bool corner = c >= 1 && c <= 3 && r >= 1 && r <= 4;  // 12 pieces
         if (border || corner) {
             p.level = ++level;
             ++slot.atHome;
@@ -154,7 +154,7 @@ bool WriteFile(const std::string &path, const std::string &bytes) {
     return static_cast<bool>(out);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {
