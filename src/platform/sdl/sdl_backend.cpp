@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -253,6 +255,12 @@ bool Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
+    std::vector<uint32_t> icon = IconPixels(64);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(win.window, surface);
+        SDL_FreeSurface(surface);
+    }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     win.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
