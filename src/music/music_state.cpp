@@ -14,6 +14,15 @@ void ResetMusic() {
     state.ChannelState.assign(3, ChannelRecord{});
 }
 
+// Safer than the original: a command in a song's last row reads its parameter beyond the
+// event array; here anything beyond it reads 0.
+int16_t SongEvent(int index) {
+    if (index < 1 || static_cast<std::size_t>(index) >= state.SongEvents.size()) {
+        return 0;
+    }
+    return state.SongEvents[static_cast<std::size_t>(index)];
+}
+
 int16_t LoopFlag() { return state.ChannelState.size() > 1 ? state.ChannelState[1].LoopFlag : 0; }
 
 void TickIfOn() {

@@ -32,6 +32,9 @@ struct MusicState {
 };
 extern MusicState state;
 
+/// Element i of SongEvents; 0 for any index outside the array.
+int16_t SongEvent(int index);
+
 /// Back to the start-up state: no song, music on.
 void ResetMusic();
 

@@ -1,19 +1,72 @@
-// The FM chip: silent until an emulator is fitted behind this interface.
+// The FM chip: Nuked OPL3 (from libadplug) in its OPL2 mode, run at the chip's own rate, with
+// the YM3812's wave-select gate in front of it and the nine channels mixed with headroom.
 #include "platform/opl_chip.hpp"
 
 #include <algorithm>
+#include <cstdint>
+
+extern "C" {
+#include <adplug/nukedopl.h>
+}
 
 namespace platform {
+namespace {
 
-struct OplChip::Impl {};
+constexpr int kWaveEnableRegister = 0x01;
+constexpr int kWaveEnableBit = 0x20;
+constexpr int kWaveFirst = 0xE0;
+constexpr int kWaveLast = 0xF5;
 
-OplChip::OplChip() : impl_(std::make_unique<Impl>()) {}
+// Nine channels of two operators at full level reach 9 x 2 x 4084 in the chip's mix; 7/16 of
+// that still fits 16 bits, so nothing the game can write clips.
+constexpr int32_t kGainNumerator = 7;
+constexpr int kGainShift = 4;
+
+}  // namespace
+
+struct OplChip::Impl {
+    opl3_chip chip;
+    bool waveSelectEnabled = false;
+};
+
+OplChip::OplChip() : impl_(std::make_unique<Impl>()) { Reset(); }
 OplChip::~OplChip() = default;
 
-void OplChip::Reset() {}
+void OplChip::Reset() {
+    OPL3_Reset(&impl_->chip, kSampleRate);
+    impl_->waveSelectEnabled = false;
+}
 
-void OplChip::Write(int, int) {}
+void OplChip::Write(int reg, int value) {
+    reg &= 0xFF;
+    value &= 0xFF;
+    Impl& s = *impl_;
+    // The YM3812 ignores wave-select writes while bit 5 of register 0x01 is clear, and clearing
+    // that bit puts every operator back on the sine wave. The OPL3 core has no such gate.
+    if (reg == kWaveEnableRegister) {
+        s.waveSelectEnabled = (value & kWaveEnableBit) != 0;
+        if (!s.waveSelectEnabled) {
+            for (int r = kWaveFirst; r <= kWaveLast; ++r) {
+                OPL3_WriteReg(&s.chip, static_cast<Bit16u>(r), 0);
+            }
+        }
+    }
+    if (reg >= kWaveFirst && reg <= kWaveLast && !s.waveSelectEnabled) {
+        return;
+    }
+    OPL3_WriteReg(&s.chip, static_cast<Bit16u>(reg), static_cast<Bit8u>(value));
+}
 
-void OplChip::Generate(int16_t* samples, int count) { std::fill(samples, samples + count, 0); }
+void OplChip::Generate(int16_t* samples, int count) {
+    opl3_chip& chip = impl_->chip;
+    Bit16s frame[2];
+    for (int i = 0; i < count; ++i) {
+        OPL3_Generate(&chip, frame);
+        // The core clips its 16-bit output; its own 32-bit sum of the channels does not.
+        // In OPL2 mode both sides carry every channel, so one side is the chip's mono output.
+        const int32_t mix = (chip.mixbuff[0] * kGainNumerator) >> kGainShift;
+        samples[i] = static_cast<int16_t>(std::clamp(mix, int32_t{-32768}, int32_t{32767}));
+    }
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace puzzle {
 
@@ -24,7 +25,22 @@ inline constexpr PuzzleSize kPuzzleSizes[4] = {
     {450, 30, 15, 10, 10, 70, 19, 598, 42, 182, 10},
 };
 
+/// The puzzle area: the picture's place and where the cells lie.
+inline constexpr int kAreaLeft = 9;
+inline constexpr int kAreaTop = 42;
+inline constexpr int kAreaRight = 308;
+inline constexpr int kAreaBottom = 191;
+
+/// The size index of a piece count (50, 150, 200, 450), or -1 for any other count.
+int SizeIndexForCount(int pieceCount);
+
 void SetPuzzleSize(int sizeIndex);
+/// The home cell of piece n, numbered down the columns of the current size.
+int16_t HomeX(int n);
+int16_t HomeY(int n);
+/// Slot n of `PieceImages`: the image block of piece n.
+std::span<uint8_t> PieceImage(int n);
+
 void CutPieces();
 int16_t CountOut();
 int16_t CountPlaced();

@@ -1,13 +1,26 @@
-// Hot-spots: the one place where clicks become actions.
+// Hot-spots: the one place where clicks become actions; the play screen's menus and question.
 #include "puzzle/hotspots.hpp"
 
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
+#include "graphics/text.hpp"
 #include "input/mouse.hpp"
+#include "music/fm_driver.hpp"
+#include "music/music_state.hpp"
+#include "music/song.hpp"
+#include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/play.hpp"
+#include "puzzle/saved_game.hpp"
+#include "selection/choosers.hpp"
+#include "selection/picture_file.hpp"
+#include "shell/startup.hpp"
+#include "shell/title.hpp"
 
 namespace puzzle {
 namespace {
+
+using graphics::kPset;
 
 // Title screen, ids 0..5: the item under the pointer turns almost white.
 void HighlightTitleItem(int id) {
@@ -27,6 +40,198 @@ void HighlightTitleItem(int id) {
     game.MenuState = static_cast<int16_t>(id);
 }
 
+// Picture chooser, Back and Next: the new picture comes up with its best times.
+void StepPicture(int delta) {
+    game.CurrentPicture = static_cast<int16_t>(game.CurrentPicture + delta);
+    graphics::FadeOut(251);
+    selection::DrawBestTimesPanel();
+    selection::ShowPicture();
+}
+
+// Size chooser: the chosen option's frame in colour 55, the others in 0.
+void SelectSize(int sizeIndex) {
+    game.SizeIndex = static_cast<int16_t>(sizeIndex);
+    for (int j = 0; j < 4; ++j) {
+        graphics::DrawBox(65, 52 + 30 * j, 250, 78 + 30 * j, 0);
+    }
+    graphics::DrawBox(65, 52 + 30 * game.SizeIndex, 250, 78 + 30 * game.SizeIndex, 55);
+}
+
+struct MenuItemText {
+    const char* text;
+    int row;
+    int x, y;
+};
+
+constexpr MenuItemText kFileItems[4] = {
+    {"Load", 3, 13, 23}, {"Save", 4, 13, 31}, {"Restart", 5, 12, 39}, {"Quit", 6, 12, 47}};
+
+struct Strip {
+    int left, top, right, bottom;
+};
+
+// Item k's strip of the File menu (menu 1) or the Options menu (menu 2).
+Strip ItemStripOf(int menu, int k) {
+    if (menu == 1) {
+        return {7, 8 * k + 15, 62, 8 * k + 22};
+    }
+    return {78, 8 * k + 15, 174, 8 * k + 22};
+}
+
+// Inverting a strip twice gives it back: that is how a highlight comes off again.
+void InvertItem(int menu, int k) {
+    const Strip s = ItemStripOf(menu, k);
+    input::MouseCommand(2);
+    graphics::GetBlock(s.left, s.top, s.right, s.bottom, buffers.ItemStrip);
+    graphics::PutBlock(s.left, s.top, buffers.ItemStrip, graphics::kPreset);
+    input::MouseCommand(1);
+}
+
+void MenuItemLabel(const char* text, int row, int column, int x, int y) {
+    graphics::SetTextCursor(row, column);
+    graphics::PrintText(text, true);
+    graphics::DrawText(text, x, y, 1, 1, 1, game.ItemColour);
+}
+
+void OpenFileMenu() {
+    input::MouseCommand(2);
+    graphics::GetBlock(3, 9, 73, 51, buffers.UnderPiece);
+    graphics::FillBox(3, 9, 73, 51, 0);
+    graphics::DrawBox(3, 9, 73, 51, game.FrameColour);
+    graphics::SetTextColor(game.PanelColour);
+    for (const MenuItemText& item : kFileItems) {
+        MenuItemLabel(item.text, item.row, 2, item.x, item.y);
+    }
+    game.MenuState = 1;
+    input::MouseCommand(1);
+}
+
+void OpenOptionsMenu() {
+    input::MouseCommand(2);
+    graphics::GetBlock(76, 9, 180, 34, buffers.UnderOptions);
+    graphics::FillBox(76, 9, 180, 34, 0);
+    graphics::DrawBox(76, 9, 180, 34, game.FrameColour);
+    graphics::SetTextColor(game.PanelColour);
+    MenuItemLabel("See Puzzle", 3, 11, 86, 23);
+    MenuItemLabel(music::state.SoundOff == 0 ? "Sound Off" : "Sound On", 4, 11, 85, 31);
+    game.MenuState = 2;
+    input::MouseCommand(1);
+}
+
+// See Puzzle: the finished picture over the whole puzzle area, and the note under it.
+void SeePuzzle() {
+    const int w = board.PieceWidth, h = board.PieceHeight;
+    int n = 0;
+    for (int x = kAreaLeft; x <= kAreaRight; x += w) {
+        for (int y = kAreaTop; y <= kAreaBottom; y += h) {
+            ++n;
+            graphics::PutBlock(x, y, PieceImage(n), kPset);
+        }
+    }
+    graphics::FillBox(24, 109, 300, 124, game.ItemColour);
+    graphics::DrawBox(24, 109, 300, 124, game.FrameColour);
+    graphics::DrawText("Click mouse button to continue...", 30, 120, 1, 1, 1, game.PromptColour);
+    game.SeePuzzleShown = 2;
+}
+
+void SwitchSound() {
+    if (music::state.SoundOff == 1) {
+        music::state.SoundOff = 0;
+        music::StartRandomSong();
+    } else {
+        music::state.SoundOff = 1;
+        music::KeyOffChannels();
+        music::ResetFmChip();
+    }
+}
+
+// How-to-play demonstration: a copy of the demonstration piece goes to the Pieces frame.
+void TutorialTakePiece() {
+    ++game.TutorialStep;
+    graphics::GetBlock(50, 10, 80, 40, buffers.UnderPiece);
+    graphics::PutBlock(263, 109, buffers.UnderPiece, kPset);
+}
+
+void SelectHallTab(int k) {
+    constexpr Strip kTabs[4] = {
+        {45, 35, 97, 75}, {100, 35, 153, 75}, {156, 35, 210, 75}, {212, 35, 266, 75}};
+    input::MouseCommand(2);
+    for (const Strip& t : kTabs) {
+        graphics::DrawBox(t.left, t.top, t.right, t.bottom, 0);
+    }
+    graphics::DrawBox(kTabs[k].left, kTabs[k].top, kTabs[k].right, kTabs[k].bottom, 63);
+    game.HallTab = static_cast<int16_t>(k);
+    game.HallRedraw = 1;
+    input::MouseCommand(1);
+}
+
+// Step A: the button is still held from the press that opened the menu.
+void TrackHeldButton() {
+    const int menu = game.MenuState;
+    const int items = menu == 1 ? 4 : 2;
+    const int firstId = menu == 1 ? 10 : 14;
+    game.OverHotSpot = 0;
+    int old = game.MenuItem;
+    for (int k = 0; k < items; ++k) {
+        if (game.MenuItem != k) {
+            const Strip s = ItemStripOf(menu, k);
+            CheckHotSpot(s.left, s.top, s.right, s.bottom, firstId + k);
+        }
+    }
+    if (game.MenuItem >= 0 && game.MenuItem < items) {
+        const Strip s = ItemStripOf(menu, game.MenuItem);
+        CheckHotSpot(s.left, s.top, s.right, s.bottom, 47);
+    }
+    if (game.OverHotSpot == 0 && game.MenuItem >= 0) {
+        game.MenuItem = -1;
+        InvertItem(menu, old);
+        old = -1;
+    }
+    if (old != game.MenuItem && old != -1) {
+        InvertItem(menu, old);
+    }
+}
+
+// Step B: the button is up, the menu closes; the Options actions run before its screen
+// comes back.
+void CloseMenu() {
+    input::MouseCommand(2);
+    if (game.MenuState == 1) {
+        graphics::PutBlock(3, 9, buffers.UnderPiece, kPset);
+    } else {
+        if (game.MenuItem == 0) {
+            CheckHotSpot(78, 15, 174, 22, 35);
+        }
+        if (game.MenuItem == 1) {
+            CheckHotSpot(78, 23, 174, 30, 36);
+        }
+        graphics::PutBlock(76, 9, buffers.UnderOptions, kPset);
+    }
+    input::MouseCommand(1);
+}
+
+// Step C: an item was highlighted at the release; it runs only if the pointer is still on it.
+void RunReleasedItem() {
+    if (game.MenuState == 1) {
+        game.MenuItem = -1;
+        for (int k = 0; k < 4; ++k) {
+            const Strip s = ItemStripOf(1, k);
+            CheckHotSpot(s.left, s.top, s.right, s.bottom, 28 + k);
+        }
+        switch (game.MenuItem) {
+        case 0: SaveLoadDialog(1); break;
+        case 1: SaveLoadDialog(2); break;
+        case 2: ConfirmDialog(" Do you really want to restart?", 2); break;
+        case 3: ConfirmDialog("   Do you really want to quit?", 1); break;
+        default: break;
+        }
+    } else {
+        game.MenuItem = -1;
+        CheckHotSpot(78, 15, 174, 22, 32);
+        CheckHotSpot(78, 23, 174, 30, 33);
+    }
+}
+
 }  // namespace
 
 void CheckHotSpot(int left, int top, int right, int bottom, int id) {
@@ -38,9 +243,152 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
     case 0: case 1: case 2: case 3: case 4: case 5:
         HighlightTitleItem(id);
         break;
-    default:  // ids without an action do nothing
+    case 6:
+        game.ChosenPicture = game.CurrentPicture;
+        game.CurrentPicture = -1;
+        break;
+    case 7:
+        if (game.CurrentPicture <= 2) {
+            StepPicture(+1);
+        }
+        break;
+    case 37:
+        if (game.CurrentPicture > 0) {
+            StepPicture(-1);
+        }
+        break;
+    case 8:
+        OpenFileMenu();
+        break;
+    case 9:
+        OpenOptionsMenu();
+        break;
+    case 10: case 11: case 12: case 13:
+        InvertItem(1, id - 10);
+        game.MenuItem = static_cast<int16_t>(id - 10);
+        break;
+    case 14: case 15:
+        InvertItem(2, id - 14);
+        game.MenuItem = static_cast<int16_t>(id - 14);
+        break;
+    case 16:
+        DrawFromBox();
+        break;
+    case 17: case 18: case 19: case 20:
+        SelectSize(id - 17);
+        break;
+    case 21:
+        game.DoneFlag = 1;
+        break;
+    case 22: case 23:
+        game.SlotChoice = static_cast<int16_t>(id - 21);
+        break;
+    case 26:
+        shell::QuitProgram();
+    case 27:
+        game.BackToMenu = 1;
+        break;
+    case 28: case 29: case 30: case 31:
+        game.MenuItem = static_cast<int16_t>(id - 28);
+        break;
+    case 32: case 33:
+        game.MenuItem = static_cast<int16_t>(id - 32);
+        break;
+    case 34:
+        TakeShownPiece();
+        break;
+    case 35:
+        SeePuzzle();
+        break;
+    case 36:
+        SwitchSound();
+        break;
+    case 38:
+        TutorialTakePiece();
+        break;
+    case 39:
+        ++game.TutorialStep;
+        break;
+    case 40: case 41: case 42: case 43:
+        SelectHallTab(id - 40);
+        break;
+    case 44:
+        if (game.HallPicture != 0) {
+            --game.HallPicture;
+            game.HallRedraw = 1;
+        }
+        break;
+    case 45:
+        if (game.HallPicture != 3) {
+            ++game.HallPicture;
+            game.HallRedraw = 1;
+        }
+        break;
+    case 46:
+        game.HallExit = 1;
+        break;
+    case 47:
+        game.OverHotSpot = 1;
+        break;
+    default:  // ids 24, 25 and any other have no action
         break;
     }
+}
+
+void TrackMenus(bool leftDown) {
+    if (leftDown && board.DragState == 0 && game.MenuState > 0) {
+        TrackHeldButton();
+    }
+    if (!leftDown && game.MenuState > 0) {
+        CloseMenu();
+    }
+    if (!leftDown && game.MenuItem != -1) {
+        RunReleasedItem();
+    }
+}
+
+void ConfirmDialog(const std::string& message, int kind) {
+    game.DoneFlag = 0;
+    input::MouseCommand(2);
+    graphics::FillBox(9, 42, 308, 191, 0);
+    for (int x = 10; x <= 235; x += 75) {
+        for (int y = 50; y <= 100; y += 25) {
+            graphics::PutBlock(x, y, shell::titleArt.DialogTile, kPset);
+        }
+    }
+    graphics::FillBox(34, 69, 290, 84, game.PanelColour);
+    graphics::DrawBox(34, 69, 290, 84, game.FrameColour);
+    graphics::FillBox(113, 93, 145, 109, game.FrameColour);
+    graphics::FillBox(155, 93, 211, 109, game.FrameColour);
+    graphics::DrawBox(113, 93, 145, 109, game.ItemColour);
+    graphics::DrawBox(155, 93, 211, 109, game.ItemColour);
+    graphics::DrawText(message, 37, 81, 1, 1, 1, game.TextColour);
+    graphics::DrawText("OK", 125, 105, 1, 1, 5, game.ItemColour);
+    graphics::DrawText("Cancel", 165, 105, 1, 1, 5, game.ItemColour);
+    input::MouseCommand(1);
+    input::InputState& in = input::state;
+    for (;;) {
+        music::TickIfPlaying();
+        const input::MouseReading mouse = input::MouseRead();
+        input::UpdatePointer(mouse);
+        if (mouse.left == 0) {
+            in.ButtonLatch = 0;
+        }
+        if (mouse.left != 0 && in.ButtonLatch == 0) {
+            CheckHotSpot(108, 92, 150, 114, kind == 1 ? 26 : 27);
+            CheckHotSpot(151, 92, 215, 114, 21);
+            if (game.BackToMenu == 1) {
+                return;
+            }
+            if (game.DoneFlag == 1) {
+                break;
+            }
+        }
+        if (mouse.left != 0) {
+            in.ButtonLatch = 1;
+        }
+    }
+    RedrawPlayScreen();
 }
 
 }  // namespace puzzle

@@ -3,6 +3,11 @@
 
 namespace shell {
 
+/// Where to find V \ L on the Internet (page 2) and the line that leads to the older games.
+inline constexpr const char* kMakerWebAddress = "http://www.vl-productions.example.com/games";
+inline constexpr const char* kMakerFtpAddress = "ftp://ftp.vl.example.com/pub/";
+inline constexpr const char* kOlderGamesLine = "these fine classic C++ games by V \\ L:";
+
 void WhatsNewScreen();
 
 }  // namespace shell
