@@ -1,9 +1,44 @@
 // The hall of fame screen: ranking a finished game, initials entry, the table view.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+
 namespace halloffame {
+
+/// The working table of a ranking: Times[0] holds how many entries to sort, entries 1..6 are
+/// used (five best and the new time).
+struct RankingTable {
+    int16_t Times[12];
+    char Initials[12][3];
+};
+extern RankingTable ranking;
+
+/// What the screen remembers of the finished puzzle while it shows the table.
+struct HallState {
+    int16_t FinishTime;
+    int16_t FinishedPicture;
+    int16_t FinishedTab;
+};
+extern HallState hall;
 
 /// mode 1 views from the main menu; mode 2 ranks a finished puzzle first.
 void ShowHallOfFame(int mode);
+
+/// Stable bubble sort of entries 1..times[0] of times, ascending; `ranking`'s initials move
+/// with them.
+void SortTimes(std::span<int16_t> times);
+
+/// Ranks finishTime against the five best from entry base + 1 on, which are replaced by the
+/// sorted five. Returns the new entry's place 1..5, or 0 when the time did not make it.
+int RankTime(int base, int16_t finishTime);
+/// Puts the typed initials at place, moving those of equal times down one place.
+void PlaceInitials(int base, int place, int16_t finishTime, const std::string& initials);
+/// Reads the player's initials from the keyboard until Enter: three characters.
+std::string EnterInitials();
+
+/// The clock minus the game's start, rounded, held to what a best time can store.
+int16_t ElapsedSinceStart();
 
 }  // namespace halloffame

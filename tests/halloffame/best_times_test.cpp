@@ -1,0 +1,127 @@
+// The best-times file: its layout, reading at start-up, the rewrite.
+#include "halloffame/best_times.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "halloffame/safe_file.hpp"
+#include "support/test_machine.hpp"
+
+namespace {
+
+using halloffame::best;
+using testing_support::GameFolder;
+
+class BestTimesTest : public testing_support::MachineTest {
+protected:
+    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+};
+
+// 400 bytes in which every byte differs from its neighbours, times negative ones included.
+std::string PatternFile() {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+        bytes.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+    }
+    return bytes;
+}
+
+TEST_F(BestTimesTest, EntryOfPicture2Size450Place4LiesAtOffset290) {
+    EXPECT_EQ(halloffame::BestTimesIndex(2, 3, 4), 59);
+    best.Times[59] = -2;  // 0xFFFE
+    best.BestInitials[59][0] = 'X';
+    best.BestInitials[59][1] = 'Y';
+    best.BestInitials[59][2] = 'Z';
+    const std::string bytes = halloffame::EncodeBestTimes();
+    ASSERT_EQ(bytes.size(), 400u);
+    EXPECT_EQ(bytes.substr(290, 5), std::string("\xFE\xFFXYZ"));
+    EXPECT_EQ(bytes.substr(285, 5), std::string(5, '\0'));
+}
+
+TEST_F(BestTimesTest, FileComesBackByteForByte) {
+    GameFolder folder;
+    const std::string original = PatternFile();
+    folder.Write("ptimes.vl!", original);
+    halloffame::ReadBestTimes();
+    EXPECT_EQ(best.Times[1], static_cast<int16_t>(0x300B));  // bytes 0B 30
+    ASSERT_TRUE(halloffame::WriteBestTimes());
+    EXPECT_EQ(folder.Read("ptimes.vl!"), original);
+}
+
+TEST_F(BestTimesTest, MissingFileIsCreatedEmptyAndLaterWrittenAs400Bytes) {
+    GameFolder folder;
+    halloffame::ReadBestTimes();
+    ASSERT_TRUE(folder.Exists("ptimes.vl!"));
+    EXPECT_EQ(folder.Read("ptimes.vl!"), "");
+    for (int k = 1; k <= 80; ++k) {
+        EXPECT_EQ(best.Times[k], 0);
+        EXPECT_EQ(std::string(best.BestInitials[k], 3), std::string(3, '\0'));
+    }
+    best.Times[80] = 32767;
+    ASSERT_TRUE(halloffame::WriteBestTimes());
+    const std::string bytes = folder.Read("ptimes.vl!");
+    ASSERT_EQ(bytes.size(), 400u);
+    EXPECT_EQ(bytes.substr(395, 2), "\xFF\x7F");
+    best = {};
+    halloffame::ReadBestTimes();
+    EXPECT_EQ(best.Times[80], 32767);
+}
+
+TEST_F(BestTimesTest, ShortFileLeavesTheEntriesBeyondItsEnd) {
+    GameFolder folder;
+    folder.Write("ptimes.vl!", std::string("\x05\x00" "ABC" "\x07\x00", 7));
+    best.Times[3] = 99;
+    halloffame::ReadBestTimes();
+    EXPECT_EQ(best.Times[1], 5);
+    EXPECT_EQ(std::string(best.BestInitials[1], 3), "ABC");
+    EXPECT_EQ(best.Times[2], 7);
+    EXPECT_EQ(std::string(best.BestInitials[2], 3), std::string(3, '\0'));
+    EXPECT_EQ(best.Times[3], 99);
+}
+
+TEST_F(BestTimesTest, BytesBeyondThe400thAreCarriedOver) {
+    GameFolder folder;
+    folder.Write("ptimes.vl!", PatternFile() + "tail of the file");
+    halloffame::ReadBestTimes();
+    best.Times[1] = 42;
+    ASSERT_TRUE(halloffame::WriteBestTimes());
+    const std::string bytes = folder.Read("ptimes.vl!");
+    ASSERT_EQ(bytes.size(), 416u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x2A\x00", 2));
+    EXPECT_EQ(bytes.substr(2, 398), PatternFile().substr(2));
+    EXPECT_EQ(bytes.substr(400), "tail of the file");
+}
+
+int failingWrites = 0;
+ssize_t HalfThenDiskFull(int fd, const void* buffer, size_t count) {
+    if (failingWrites++ == 0) {
+        return ::write(fd, buffer, count / 2);
+    }
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST_F(BestTimesTest, WriteFailingPartWayKeepsTheOldFile) {
+    GameFolder folder;
+    folder.Write("ptimes.vl!", PatternFile());
+    halloffame::ReadBestTimes();
+    best.Times[7] = 1;
+    failingWrites = 0;
+    halloffame::fileCalls.write = HalfThenDiskFull;
+    EXPECT_FALSE(halloffame::WriteBestTimes());
+    EXPECT_EQ(failingWrites, 2);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), PatternFile());
+}
+
+TEST_F(BestTimesTest, FileUnreadableAtStartUpIsNeverOverwritten) {
+    GameFolder folder;
+    std::filesystem::create_directory("ptimes.vl!");
+    halloffame::ReadBestTimes();
+    EXPECT_TRUE(best.ReadFailed);
+    EXPECT_FALSE(halloffame::WriteBestTimes());
+    EXPECT_TRUE(std::filesystem::is_directory("ptimes.vl!"));
+}
+
+}  // namespace
