@@ -113,6 +113,8 @@ void Drop() {
         game.BackToMenu = 1;
         return;
     }
+    // Kept as the game has it: the drag range is still set here, so near the right and
+    // bottom edges the driver holds the pointer short of the piece's centre.
     input::SetMousePos(2 * board.PosX[d] + board.PieceWidth, board.PosY[d] + board.PieceHeight / 2);
     board.DragState = 0;
     input::SetMouseRange(0, 0, 636, 198);

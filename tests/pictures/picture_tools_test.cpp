@@ -111,6 +111,29 @@ TEST_F(PictureToolsTest, APuzzlePictureComesBackFromItsPngPixelForPixel) {
     EXPECT_LT(difference / (300 * 150 * 3), 8.0);
 }
 
+TEST_F(PictureToolsTest, ATitlePictureKeepsItsSizeAndLeavesTheMenuColoursToTheMenu) {
+    RgbaImage art = TestCard();
+    art.width = 200;
+    art.height = 60;
+    art.pixels.resize(200 * 60 * 4);
+    std::string error;
+    ASSERT_TRUE(WriteRgbaPng(In("art.png"), art, error)) << error;
+    ASSERT_EQ(RunVlpic("title '" + In("art.png") + "' '" + In("art.v~l") + "'"), 0);
+    EXPECT_EQ(fs::file_size(In("art.v~l")), 17639u);
+    IndexedImage title;
+    ASSERT_TRUE(ReadPictureFile(In("art.v~l"), kTitlePalette, title, error)) << error;
+    EXPECT_EQ(title.width, 200);
+    EXPECT_EQ(title.height, 60);
+    EXPECT_EQ(title.palette[0], (Colour{0, 0, 0}));
+    EXPECT_LE(*std::max_element(title.pixels.begin(), title.pixels.end()), 250);
+    EXPECT_EQ(std::set<Colour>(title.palette.begin() + 251, title.palette.end()).size(), 5u);
+
+    // Wider than the screen right of x 69 leaves no room: refused.
+    art = TestCard();
+    ASSERT_TRUE(WriteRgbaPng(In("wide.png"), art, error)) << error;
+    EXPECT_NE(RunVlpic("title '" + In("wide.png") + "' '" + In("wide.v~l") + "'"), 0);
+}
+
 TEST_F(PictureToolsTest, TheConverterRefusesWhatItCannotRead) {
     std::ofstream(In("junk.png")) << "not a picture";
     EXPECT_NE(RunVlpic("puzzle '" + In("junk.png") + "' '" + In("out.v~l") + "'"), 0);
