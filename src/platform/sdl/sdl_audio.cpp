@@ -162,7 +162,7 @@ void AudioClose() {
     }
     SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
-    if (audio.lateCallbacks > 0 || SDL_getenv("TESSAL_SOUND_STATS") != nullptr) {
+    if (audio.lateCallbacks > 0) {
         SDL_Log("Sound: %ld of %ld callbacks late, the longest %.2f ms", audio.lateCallbacks,
                 audio.callbacks, audio.longestCallback * 1000.0);
     }
