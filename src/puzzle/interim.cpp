@@ -1,15 +1,9 @@
-// Interim game calls until the board and the play loop are in.
+// Interim game calls until the saved games are in.
 // Each definition here goes when its real one lands.
-#include "puzzle/game_state.hpp"
-#include "puzzle/play.hpp"
 #include "puzzle/saved_game.hpp"
 
 namespace puzzle {
 
-void PlayPuzzle() { game.BackToMenu = 1; }
-void DrawPlayScreen() {}
-void RedrawPlayScreen() {}
-void TakeShownPiece() {}
 void SaveLoadDialog(int) {}
 
 }  // namespace puzzle

@@ -321,7 +321,7 @@ struct LoosePiece {
 
 // Is the point, in the piece's own frame (cell from 0 to size), inside the piece?
 bool InPiece(const LoosePiece& p, double u, double v) {
-    const double r = p.size * 0.13, reach = p.size * 0.12, neck = p.size * 0.07;
+    const double r = p.size * 0.145, reach = p.size * 0.18, neck = p.size * 0.075;
     const double s = p.size;
     auto knob = [&](double across, double along) {
         if (across < 0) {
@@ -374,14 +374,21 @@ IndexedImage TitlePicture() {
         return d;
     };
     const std::vector<LoosePiece> pieces = {
-        {207, 27, 25, -12, 0, 1, -1, 1, -1},
-        {232, 44, 22, 14, 2, -1, 1, -1, 1},
-        {238, 13, 16, -28, 1, -1, -1, 1, 1},
+        // Two pieces fitted together, and a third lying by, still to be placed.
+        {199, 25, 26, 0, 0, -1, 1, 1, -1},
+        {225, 25, 26, 0, 2, -1, -1, 1, 1},
+        {214, 53, 18, 14, 1, 1, -1, -1, 1},
     };
     auto pieceAt = [&](double x, double y) {
-        // The topmost piece under the point, or -1.
+        // The topmost piece covering most of the pixel round the point, or -1.
         for (int i = static_cast<int>(pieces.size()) - 1; i >= 0; --i) {
-            if (PieceAt(pieces[i], x, y)) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    covered += PieceAt(pieces[i], x - 0.375 + sx * 0.25, y - 0.375 + sy * 0.25);
+                }
+            }
+            if (covered >= 8) {
                 return i;
             }
         }
