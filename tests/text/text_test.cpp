@@ -28,7 +28,7 @@ std::string FontFile(std::initializer_list<InkCell> cells, int w = 8, int h = 8,
     std::string file(30 + 16 * w * h, '\0');
     file[6] = static_cast<char>(w);
     file[8] = static_cast<char>(h);
-    for (const InkCell& c : cells) {
+    for (const InkCell &c : cells) {
         const int p = (c.code - 1) * w * h + c.column * h + c.row;  // bit number from 0
         file[30 + p / 8] = static_cast<char>(file[30 + p / 8] | (1 << (p % 8)));
     }
@@ -38,7 +38,7 @@ std::string FontFile(std::initializer_list<InkCell> cells, int w = 8, int h = 8,
 // Every pixel of the frame that is not `paper`, as (x, y, colour).
 struct Ink {
     int x, y, colour;
-    bool operator==(const Ink&) const = default;
+    bool operator==(const Ink &) const = default;
 };
 std::vector<Ink> InkOn(int paper = 0) {
     std::vector<Ink> ink;
@@ -52,7 +52,9 @@ std::vector<Ink> InkOn(int paper = 0) {
     return ink;
 }
 
-void PrintTo(const Ink& i, std::ostream* os) { *os << "(" << i.x << "," << i.y << ":" << i.colour << ")"; }
+void PrintTo(const Ink &i, std::ostream *os) {
+    *os << "(" << i.x << "," << i.y << ":" << i.colour << ")";
+}
 
 class TextTest : public testing_support::MachineTest {
 protected:
@@ -91,7 +93,7 @@ TEST_F(TextTest, AFileShorterThanItsHeaderSaysLeavesTheMissingBitsZero) {
 }
 
 TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
-    for (const char* content : {"", "x"}) {
+    for (const char *content : {"", "x"}) {
         SCOPED_TRACE(std::strlen(content));
         testing_support::ResetEverything();
         if (std::strlen(content) > 0) {
@@ -122,7 +124,8 @@ TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {
 
 TEST_F(TextTest, GlyphsTooLargeForTheCellTableAreRefused) {
     // 16 x 16 glyphs would need 32768 cells; the table has 16384.
-    folder_.Write("standard.vlf", std::string(FontFile({}, 16, 16)).replace(30, 4096, 4096, '\xFF'));
+    folder_.Write("standard.vlf",
+                  std::string(FontFile({}, 16, 16)).replace(30, 4096, 4096, '\xFF'));
     const int status = testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(graphics::font.GlyphWidth, 0);
@@ -169,8 +172,14 @@ TEST_F(TextTest, StylesSevenToNineOverlapByOnePixelAndStyleTenDoesNot) {
 
 TEST_F(TextTest, FortyThreeCharactersInStyleEightFromXEightEndAt309) {
     // A glyph inked across its whole top row.
-    UseFont({{'_', 0, 0}, {'_', 1, 0}, {'_', 2, 0}, {'_', 3, 0}, {'_', 4, 0}, {'_', 5, 0},
-             {'_', 6, 0}, {'_', 7, 0}});
+    UseFont({{'_', 0, 0},
+             {'_', 1, 0},
+             {'_', 2, 0},
+             {'_', 3, 0},
+             {'_', 4, 0},
+             {'_', 5, 0},
+             {'_', 6, 0},
+             {'_', 7, 0}});
     graphics::DrawText(std::string(43, '_'), 8, 20, 1, 1, 8, 100);
     EXPECT_EQ(Pixel(7, 21), 0);
     for (int x = 8; x <= 309; ++x) {
@@ -211,8 +220,9 @@ TEST_F(TextTest, StyleOneWithLargerStepsSlantsEveryBlockPoint) {
     // Start: y0 = 52, x = round(93 - 52 / 3) = round(75.67) = 76; the cell is at (76, 54).
     graphics::DrawText("A", 101, 60, 1, 2, 1, 9);
     // Block points (76..77, 54..56), each moved right by 0.4 n: 21.6, 22.0, 22.4.
-    EXPECT_EQ(InkOn(), (std::vector<Ink>{{98, 54, 9}, {99, 54, 9}, {98, 55, 9}, {99, 55, 9},
-                                          {98, 56, 9}, {99, 56, 9}}));
+    EXPECT_EQ(InkOn(),
+              (std::vector<Ink>{
+                  {98, 54, 9}, {99, 54, 9}, {98, 55, 9}, {99, 55, 9}, {98, 56, 9}, {99, 56, 9}}));
 }
 
 TEST_F(TextTest, StyleTwoDrawsAnEllipseStrokeWhoseColourStepsDown) {
@@ -233,19 +243,19 @@ TEST_F(TextTest, StyleThreeDrawsGradientBlocksOutlinedOnlyAgainstColourZero) {
     // the left column and the top row.
     graphics::DrawText("A", 100, 50, 1, 1, 3, 20);
     EXPECT_EQ(InkOn(), (std::vector<Ink>{{100, 50, 82},
-                                          {101, 50, 82},
-                                          {99, 51, 82},
-                                          {100, 51, 25},
-                                          {101, 51, 25},
-                                          {99, 52, 82},
-                                          {100, 52, 31},
-                                          {101, 52, 31}}));
+                                         {101, 50, 82},
+                                         {99, 51, 82},
+                                         {100, 51, 25},
+                                         {101, 51, 25},
+                                         {99, 52, 82},
+                                         {100, 52, 31},
+                                         {101, 52, 31}}));
 
     // On a background of any other colour there is no outline.
     graphics::FillBox(0, 0, 319, 199, 7);
     graphics::DrawText("A", 100, 50, 1, 1, 3, 20);
-    EXPECT_EQ(InkOn(7), (std::vector<Ink>{{100, 51, 25}, {101, 51, 25}, {100, 52, 31},
-                                           {101, 52, 31}}));
+    EXPECT_EQ(InkOn(7),
+              (std::vector<Ink>{{100, 51, 25}, {101, 51, 25}, {100, 52, 31}, {101, 52, 31}}));
 }
 
 TEST_F(TextTest, StyleThreeAtTheScreenEdgeDrawsNoOutlineThere) {
@@ -260,8 +270,8 @@ TEST_F(TextTest, TheGradientStepFollowsTheGlyphHeight) {
         int h, stepY, step;
     };
     // G = (H + 1) * stepY; 8-row glyphs round 63 / G - 0.5, others 63 / G + 0.5, halves to even.
-    for (const Case c : {Case{8, 1, 6}, Case{8, 2, 3}, Case{8, 3, 2}, Case{4, 1, 13},
-                         Case{4, 2, 7}}) {
+    for (const Case c :
+         {Case{8, 1, 6}, Case{8, 2, 3}, Case{8, 3, 2}, Case{4, 1, 13}, Case{4, 2, 7}}) {
         SCOPED_TRACE(testing::Message() << "H " << c.h << " stepY " << c.stepY);
         testing_support::ResetEverything();
         UseFont({{'A', 0, 0}}, 8, c.h);
@@ -275,12 +285,10 @@ TEST_F(TextTest, StyleFourSlantsTheGradientWithALeftOutline) {
     UseFont({{'A', 0, 0}});
     // Start: y0 = 42, x = 78; block (78..79, 43..44) moved right by 17.2 and 17.6.
     graphics::DrawText("A", 100, 50, 1, 1, 4, 20);
-    EXPECT_EQ(InkOn(), (std::vector<Ink>{{94, 43, 82},
-                                          {95, 43, 25},
-                                          {96, 43, 25},
-                                          {95, 44, 82},
-                                          {96, 44, 31},
-                                          {97, 44, 31}}));
+    EXPECT_EQ(
+        InkOn(),
+        (std::vector<Ink>{
+            {94, 43, 82}, {95, 43, 25}, {96, 43, 25}, {95, 44, 82}, {96, 44, 31}, {97, 44, 31}}));
 }
 
 TEST_F(TextTest, StyleFiveStampsThreePixelsAtEvenColumnsOnly) {
@@ -297,7 +305,7 @@ TEST_F(TextTest, BeginGameInStyleFiveCoversRows111To118FromX113) {
     graphics::FillBox(0, 0, 319, 199, 7);
     graphics::DrawText("Begin game", 117, 118, 1, 1, 5, 0);
     int left = 320, top = 200, bottom = -1;
-    for (const Ink& i : InkOn(7)) {
+    for (const Ink &i : InkOn(7)) {
         left = std::min(left, i.x);
         top = std::min(top, i.y);
         bottom = std::max(bottom, i.y);
@@ -351,12 +359,12 @@ TEST_F(TextTest, StylesEightAndNineExtrudeFourPixelsWithStepsOfFifteen) {
     UseFont({{'A', 0, 0}});
     graphics::DrawText("A", 100, 50, 1, 1, 8, 250);
     // 295, 280, 265 keep their low 8 bits: 39, 24, 9.
-    EXPECT_EQ(InkOn(), (std::vector<Ink>{{100, 51, 39}, {100, 52, 24}, {100, 53, 9},
-                                          {100, 54, 250}}));
+    EXPECT_EQ(InkOn(),
+              (std::vector<Ink>{{100, 51, 39}, {100, 52, 24}, {100, 53, 9}, {100, 54, 250}}));
     graphics::ClearScreen();
     graphics::DrawText("A", 100, 50, 1, 1, 9, 10);
-    EXPECT_EQ(InkOn(), (std::vector<Ink>{{100, 51, 55}, {101, 52, 40}, {102, 53, 25},
-                                          {103, 54, 10}}));
+    EXPECT_EQ(InkOn(),
+              (std::vector<Ink>{{100, 51, 55}, {101, 52, 40}, {102, 53, 25}, {103, 54, 10}}));
 }
 
 TEST_F(TextTest, UnknownStylesDrawNothing) {
@@ -374,11 +382,11 @@ TEST_F(TextTest, TimesShowTwoDigitHoursMinutesAndSeconds) {
     graphics::LoadFont();
     struct Case {
         int seconds;
-        const char* text;
+        const char *text;
     };
-    for (const Case c : {Case{0, "00:00:00"}, Case{59, "00:00:59"}, Case{60, "00:01:00"},
-                         Case{3725, "01:02:05"}, Case{32767, "09:06:07"},
-                         Case{360000, "100:00:00"}}) {
+    for (const Case c :
+         {Case{0, "00:00:00"}, Case{59, "00:00:59"}, Case{60, "00:01:00"}, Case{3725, "01:02:05"},
+          Case{32767, "09:06:07"}, Case{360000, "100:00:00"}}) {
         SCOPED_TRACE(c.seconds);
         graphics::ClearScreen();
         graphics::DrawText(c.text, 62, 39, 1, 1, 1, 15);
@@ -406,7 +414,7 @@ protected:
         music::state.ChannelState.assign(2, music::ChannelRecord{});
         platform::headless::SetCallCost(1.0);
     }
-    int MusicSteps(const std::function<void()>& work) {
+    int MusicSteps(const std::function<void()> &work) {
         const double before = platform::headless::Now();
         work();
         return static_cast<int>(std::lround(platform::headless::Now() - before));

@@ -15,14 +15,18 @@ namespace {
 
 using Rgb = std::array<double, 3>;  // 0..1
 
-Rgb Mix(const Rgb& a, const Rgb& b, double t) {
+Rgb Mix(const Rgb &a, const Rgb &b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
 }
 
-Rgb Scale(const Rgb& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+Rgb Scale(const Rgb &a, double k) {
+    return {a[0] * k, a[1] * k, a[2] * k};
+}
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 uint32_t Hash(int x, int y, int seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
@@ -31,7 +35,9 @@ uint32_t Hash(int x, int y, int seed) {
     return h ^ (h >> 16);
 }
 
-double Random01(int x, int y, int seed) { return (Hash(x, y, seed) & 0xFFFFFF) / 16777216.0; }
+double Random01(int x, int y, int seed) {
+    return (Hash(x, y, seed) & 0xFFFFFF) / 16777216.0;
+}
 
 // Value noise, 0..1.
 double Noise(double x, double y, int seed) {
@@ -94,16 +100,19 @@ double FarRidge(double u) {
     return 0.44 - 0.30 * Ridged(u * 1.7 + 0.3, 5) +
            0.10 * std::exp(-std::pow((u - kSunX) / 0.16, 2));
 }
-double NearRidge(double u) { return 0.50 - 0.14 * Ridged(u * 2.6 + 4, 7); }
+double NearRidge(double u) {
+    return 0.50 - 0.14 * Ridged(u * 2.6 + 4, 7);
+}
 
 // The land above the water line, or false for sky.
-bool Land(double u, double v, Rgb& c) {
+bool Land(double u, double v, Rgb &c) {
     const double far = FarRidge(u), near = NearRidge(u);
     if (v >= near) {
         // Near slopes: dark forest green with rocky streaks.
         const double n = Fbm(u * 22, v * 30, 23);
         c = Mix(Rgb{0.08, 0.20, 0.16}, Rgb{0.28, 0.36, 0.22}, n);
-        c = Mix(c, Rgb{0.55, 0.40, 0.34}, std::clamp((Fbm(u * 9, v * 40, 29) - 0.62) * 5, 0.0, 1.0));
+        c = Mix(c, Rgb{0.55, 0.40, 0.34},
+                std::clamp((Fbm(u * 9, v * 40, 29) - 0.62) * 5, 0.0, 1.0));
         // Evening light on the slopes facing the sun.
         c = Mix(c, Rgb{0.85, 0.50, 0.30}, 0.25 * std::clamp(1 - (v - near) * 12, 0.0, 1.0));
         return true;
@@ -121,7 +130,7 @@ bool Land(double u, double v, Rgb& c) {
 }
 
 // Pines along the shores: a tree every little way, taller towards the edges of the picture.
-bool Pine(double u, double v, Rgb& c) {
+bool Pine(double u, double v, Rgb &c) {
     const double spacing = 0.035;
     const int k = static_cast<int>(std::floor(u / spacing));
     for (int j = k - 1; j <= k + 1; ++j) {
@@ -184,7 +193,8 @@ Rgb Scene(double u, double v) {
     c = Mix(c, Rgb{0.58, 0.52, 0.46},
             std::clamp((Fbm(u * 14, v * 14, 73) - 0.64) * 6, 0.0, 1.0) * (1 - (v - shore) * 4));
     const double cell = 0.018;
-    const int fx = static_cast<int>(std::floor(u / cell)), fy = static_cast<int>(std::floor(v / cell));
+    const int fx = static_cast<int>(std::floor(u / cell)),
+              fy = static_cast<int>(std::floor(v / cell));
     for (int j = fy - 1; j <= fy + 1; ++j) {
         for (int i = fx - 1; i <= fx + 1; ++i) {
             if (Random01(i, j, 79) < 0.45) {
@@ -193,9 +203,11 @@ Rgb Scene(double u, double v) {
             const double px = (i + Random01(i, j, 81)) * cell, py = (j + Random01(i, j, 83)) * cell;
             const double r = cell * (0.18 + 0.22 * Random01(i, j, 85)) * (0.6 + (v - shore) * 3);
             if (std::hypot(u - px, v - py) < r) {
-                static const Rgb kFlowers[5] = {
-                    {0.95, 0.30, 0.32}, {1.0, 0.85, 0.25}, {0.90, 0.90, 0.95},
-                    {0.70, 0.40, 0.90}, {1.0, 0.55, 0.20}};
+                static const Rgb kFlowers[5] = {{0.95, 0.30, 0.32},
+                                                {1.0, 0.85, 0.25},
+                                                {0.90, 0.90, 0.95},
+                                                {0.70, 0.40, 0.90},
+                                                {1.0, 0.55, 0.20}};
                 const Rgb petal = kFlowers[Hash(i, j, 87) % 5];
                 return std::hypot(u - px, v - py) < r * 0.35 ? Rgb{0.95, 0.75, 0.20} : petal;
             }
@@ -206,7 +218,7 @@ Rgb Scene(double u, double v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::cerr << "usage: landscape OUT.png\n";
         return 2;
@@ -230,7 +242,8 @@ int main(int argc, char** argv) {
             }
             for (int k = 0; k < 3; ++k) {
                 const double value = std::clamp(sum[k] / (kSamples * kSamples), 0.0, 1.0);
-                image.pixels.push_back(static_cast<uint8_t>(std::lround(std::pow(value, 1 / 1.1) * 255)));
+                image.pixels.push_back(
+                    static_cast<uint8_t>(std::lround(std::pow(value, 1 / 1.1) * 255)));
             }
             image.pixels.push_back(255);
         }
