@@ -2,7 +2,6 @@
 // Each definition here goes when its real one lands.
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
-#include "puzzle/saved_game.hpp"
 
 namespace puzzle {
 
@@ -10,6 +9,5 @@ void PlayPuzzle() { game.BackToMenu = 1; }
 void DrawPlayScreen() {}
 void RedrawPlayScreen() {}
 void TakeShownPiece() {}
-void SaveLoadDialog(int) {}
 
 }  // namespace puzzle
