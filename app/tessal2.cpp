@@ -1,8 +1,14 @@
-// tessal2: the game in a window.
+// tessal2: the game in a window, run in its data folder.
+#include "platform/data_folder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "shell/startup.hpp"
 
-int main() {
+int main(int, char** argv) {
+    const std::string installed = platform::InstalledDataFor(platform::ExecutablePath(argv[0]));
+    const std::string folder = platform::ChooseDataFolder(installed);
+    if (!folder.empty() && !platform::EnterDataFolder(folder, installed)) {
+        return 1;
+    }
     if (!platform::sdl::Open()) {
         return 1;
     }

@@ -21,17 +21,21 @@ constexpr char kFontFile[] = "standard.vlf";
 constexpr int kCells = 16384;
 
 // The message goes to the top left of the character grid and the program ends.
-[[noreturn]] void FontFails(const std::string& message) {
+[[noreturn]] void FontFails(const std::string &message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
     platform::EndProgram(1);
 }
 
 // A glyph cell, counted from 1; cells beyond the table read as paper.
-inline bool Cell(long p) { return p >= 1 && p <= kCells && font.FontBits[p] != 0; }
+inline bool Cell(long p) {
+    return p >= 1 && p <= kCells && font.FontBits[p] != 0;
+}
 
 // Colours are 16-bit integers; PlotPixel keeps their low 8 bits.
-inline int Colour16(long v) { return common::Wrap16(static_cast<int>(v)); }
+inline int Colour16(long v) {
+    return common::Wrap16(static_cast<int>(v));
+}
 
 }  // namespace
 
@@ -77,7 +81,7 @@ void LoadFont() {
     }
 }
 
-void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour) {
+void DrawText(const std::string &text, int x, int y, int stepX, int stepY, int style, int colour) {
     const int w = font.GlyphWidth, h = font.GlyphHeight;
     // 1. The start.
     int penX = x, y0 = y;
@@ -98,7 +102,7 @@ void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int s
     // Style 2's colour step; a step of 0 rows has no gradient.
     const int strokeStep = g != 0 ? 54 / g : 0;
 
-    auto block = [&](int px, int py, auto&& plot) {
+    auto block = [&](int px, int py, auto &&plot) {
         for (int m = px; m <= px + stepX; ++m) {
             for (int n = py; n <= py + stepY; ++n) {
                 plot(m, n);
@@ -157,7 +161,8 @@ void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int s
                 const int n = static_cast<int>(platform::Rnd() * 6.0f) + 1;
                 const int s = 55 / n;
                 for (int i = 0; i < n; ++i) {
-                    PlotPixel(px, py - n + i, Colour16(2L * colour + 64 + static_cast<long>(i) * s));
+                    PlotPixel(px, py - n + i,
+                              Colour16(2L * colour + 64 + static_cast<long>(i) * s));
                 }
             }
             break;

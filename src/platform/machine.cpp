@@ -85,6 +85,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
         bx = m.buttons;
         cx = m.x;
         dx = m.y;
+        m.buttons = static_cast<int16_t>(m.buttons & ~m.releaseLater);
+        m.unread = m.releaseLater = 0;
         break;
     case 4:  // set position
         m.x = cx, m.y = dx;
@@ -122,6 +124,22 @@ void HandMoveTo(int x, int y) {
 }
 
 void HandButtons(int buttons) { machine.mouse.buttons = static_cast<int16_t>(buttons & 3); }
+
+void HandPress(int button) {
+    MouseDriver& m = machine.mouse;
+    m.buttons = static_cast<int16_t>(m.buttons | button);
+    m.unread = static_cast<int16_t>(m.unread | button);
+    m.releaseLater = static_cast<int16_t>(m.releaseLater & ~button);
+}
+
+void HandRelease(int button) {
+    MouseDriver& m = machine.mouse;
+    if (m.unread & button) {
+        m.releaseLater = static_cast<int16_t>(m.releaseLater | button);
+    } else {
+        m.buttons = static_cast<int16_t>(m.buttons & ~button);
+    }
+}
 
 void PushKey(const std::string& key) {
     if (machine.keys.size() < kKeyQueueSize) {

@@ -14,6 +14,8 @@ struct MouseDriver {
     int16_t x = 320, y = 100;
     int16_t xMin = 0, xMax = 639, yMin = 0, yMax = 199;
     int16_t buttons = 0;  // bit 0 left, bit 1 right
+    int16_t unread = 0;          // pressed since the game last read the buttons
+    int16_t releaseLater = 0;    // released before the game saw the press
     int16_t handX = 320, handY = 100;  // where the hand last put the mouse, before clamping
 };
 
@@ -45,6 +47,11 @@ void HandMoveTo(int x, int y);
 
 /// The hand holds these buttons (bit 0 left, bit 1 right).
 void HandButtons(int buttons);
+
+/// A button went down or up (bit 0 left, bit 1 right). A press is reported to at least one
+/// reading of the buttons, so a click quicker than the game's loop is never lost.
+void HandPress(int button);
+void HandRelease(int button);
 
 /// A key pressed: one character, or "\0" followed by the scan code for an extended key.
 void PushKey(const std::string& key);

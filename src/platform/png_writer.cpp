@@ -52,22 +52,29 @@ bool WriteIndexedPng(const std::string& fileName, const uint8_t (*frame)[320],
         [&](int y) { return const_cast<png_bytep>(frame[y]); });
 }
 
-bool WriteRgbPng(const std::string& fileName, const uint32_t* pixels, int width, int height) {
-    std::vector<png_byte> line(static_cast<std::size_t>(width) * 3);
+bool WriteRgbPng(const std::string& fileName, const uint32_t* pixels, int width, int height,
+                 bool withAlpha) {
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<png_byte> line(static_cast<std::size_t>(width) * channels);
     return WritePng(
         fileName, height,
         [&](png_structp png, png_infop info) {
             png_set_IHDR(png, info, static_cast<png_uint_32>(width),
-                         static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                         static_cast<png_uint_32>(height), 8,
+                         withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                          PNG_FILTER_TYPE_DEFAULT);
         },
         [&](int y) {
             const uint32_t* src = pixels + static_cast<std::size_t>(y) * width;
             for (int x = 0; x < width; ++x) {
-                line[3 * x] = static_cast<png_byte>(src[x] >> 16);
-                line[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
-                line[3 * x + 2] = static_cast<png_byte>(src[x]);
+                png_byte* out = &line[static_cast<std::size_t>(x) * channels];
+                out[0] = static_cast<png_byte>(src[x] >> 16);
+                out[1] = static_cast<png_byte>(src[x] >> 8);
+                out[2] = static_cast<png_byte>(src[x]);
+                if (withAlpha) {
+                    out[3] = static_cast<png_byte>(src[x] >> 24);
+                }
             }
             return line.data();
         });

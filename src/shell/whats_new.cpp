@@ -66,6 +66,8 @@ constexpr Line kEarlierGames[] = {
 };
 
 // No fade: the page shows while it is being drawn.
+// Kept as the game has it: the wait does not wait for the button to come up, so a button
+// still held from the click that ended the previous page ends this one at once.
 void ShowPage(std::span<const Line> lines) {
     selection::TileBackground();
     for (const Line& l : lines) {

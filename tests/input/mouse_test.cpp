@@ -124,3 +124,20 @@ TEST_F(MouseTest, KeysComeOldestFirstFromABoundedQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseTest, AClickQuickerThanTheLoopIsStillSeenOnce) {
+    platform::HandPress(1);
+    platform::HandRelease(1);  // both before the game looked
+    EXPECT_EQ(input::MouseRead().left, -1);
+    EXPECT_EQ(input::MouseRead().left, 0);
+    // A press held across readings is reported until its release.
+    platform::HandPress(2);
+    EXPECT_EQ(input::MouseRead().right, -1);
+    EXPECT_EQ(input::MouseRead().right, -1);
+    platform::HandRelease(2);
+    EXPECT_EQ(input::MouseRead().right, 0);
+}
+
+}  // namespace

@@ -23,14 +23,14 @@ constexpr double kPi = 3.14159265358979323846;
 // ---- The title palette ------------------------------------------------------------------------
 
 // Registers of the title palette.
-constexpr int kNavy = 1;         // 1..32: the tiled background, dark to light
-constexpr int kNavyShadow = 33;  // 33..64: the same, in shadow
-constexpr int kGold = 65;        // 65..128: the lettering, dark to light
-constexpr int kOutline = 129;    // 129: the lettering's outline
-constexpr int kPieceRamps = 137; // 137..200: four piece colours of 16 shades each
+constexpr int kNavy = 1;          // 1..32: the tiled background, dark to light
+constexpr int kNavyShadow = 33;   // 33..64: the same, in shadow
+constexpr int kGold = 65;         // 65..128: the lettering, dark to light
+constexpr int kOutline = 129;     // 129: the lettering's outline
+constexpr int kPieceRamps = 137;  // 137..200: four piece colours of 16 shades each
 constexpr int kRampLength = 16;
 
-Colour Mix(const std::array<double, 3>& a, const std::array<double, 3>& b, double t) {
+Colour Mix(const std::array<double, 3> &a, const std::array<double, 3> &b, double t) {
     Colour c{};
     for (int k = 0; k < 3; ++k) {
         c[k] = static_cast<uint8_t>(std::clamp(std::lround(a[k] + (b[k] - a[k]) * t), 0L, 63L));
@@ -39,7 +39,7 @@ Colour Mix(const std::array<double, 3>& a, const std::array<double, 3>& b, doubl
 }
 
 // A ramp through several colours, t from 0 to 1.
-Colour Ramp(const std::vector<std::array<double, 3>>& stops, double t) {
+Colour Ramp(const std::vector<std::array<double, 3>> &stops, double t) {
     const double at = std::clamp(t, 0.0, 1.0) * static_cast<double>(stops.size() - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(at), stops.size() - 2);
     return Mix(stops[i], stops[i + 1], at - static_cast<double>(i));
@@ -93,10 +93,10 @@ struct Jigsaw {
     double w, h;
     int periodX, periodY;
     std::vector<int> leftKnob;  // per cell: +1 the left neighbour's knob comes in, -1 ours goes out
-    std::vector<int> topKnob;   // per cell: +1 the upper neighbour's knob comes in, -1 ours goes out
+    std::vector<int> topKnob;  // per cell: +1 the upper neighbour's knob comes in, -1 ours goes out
     double radius, reach, neck;
 
-    int Dir(const std::vector<int>& table, long ci, long cj) const {
+    int Dir(const std::vector<int> &table, long ci, long cj) const {
         const long i = ((ci % periodX) + periodX) % periodX;
         const long j = ((cj % periodY) + periodY) % periodY;
         return table[static_cast<std::size_t>(j * periodX + i)];
@@ -135,7 +135,7 @@ struct Jigsaw {
 };
 
 // Distance from pixel (x, y) to the nearest pixel of another piece, up to `limit`.
-double EdgeDistance(const std::function<long(int, int)>& owner, int x, int y, int limit) {
+double EdgeDistance(const std::function<long(int, int)> &owner, int x, int y, int limit) {
     const long own = owner(x, y);
     double best = limit;
     for (int dy = -limit; dy <= limit; ++dy) {
@@ -150,22 +150,24 @@ double EdgeDistance(const std::function<long(int, int)>& owner, int x, int y, in
 }
 
 // Light from the top left on a bevel of the given depth: > 0 facing the light.
-double BevelLight(const std::function<double(int, int)>& depth, int x, int y) {
+double BevelLight(const std::function<double(int, int)> &depth, int x, int y) {
     return (depth(x + 1, y) - depth(x - 1, y)) + (depth(x, y + 1) - depth(x, y - 1));
 }
 
-long CellId(std::pair<long, long> cell) { return cell.first * 100003L + cell.second; }
+long CellId(std::pair<long, long> cell) {
+    return cell.first * 100003L + cell.second;
+}
 
 // ---- The background tile ----------------------------------------------------------------------
 
-const Jigsaw& TileCut() {
+const Jigsaw &TileCut() {
     static const Jigsaw cut{40, 40, 1, 1, {1}, {1}, 6.5, 6.0, 3.5};
     return cut;
 }
 
 // Brightness 0..1 of the background at screen pixel (x, y), the same for every copy of the tile.
 double BackgroundBrightness(int x, int y) {
-    const Jigsaw& cut = TileCut();
+    const Jigsaw &cut = TileCut();
     auto owner = [&](int u, int v) { return CellId(cut.Owner(u + 0.5, v + 0.5)); };
     auto depth = [&](int u, int v) { return EdgeDistance(owner, u, v, 3); };
     // A faint cloudy grain that repeats with the tile.
@@ -227,11 +229,11 @@ double Capsule(double x, double y, double ax, double ay, double bx, double by, d
     return std::hypot(px - vx * t, py - vy * t) - r;
 }
 
-double Polyline(double x, double y, const std::vector<std::array<double, 2>>& points, double r) {
+double Polyline(double x, double y, const std::vector<std::array<double, 2>> &points, double r) {
     double d = 1e9;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        d = std::min(d, Capsule(x, y, points[i][0], points[i][1], points[i + 1][0],
-                                points[i + 1][1], r));
+        d = std::min(
+            d, Capsule(x, y, points[i][0], points[i][1], points[i + 1][0], points[i + 1][1], r));
     }
     return d;
 }
@@ -281,19 +283,28 @@ std::vector<Letter> TitleLetters() {
                    }};
     const Letter s{19, [](double x, double y) {
                        return Polyline(x, y,
-                                       {{15.5, kMid + 3.2}, {12, kMid + 0.8}, {6, kMid + 1},
-                                        {3.4, kMid + 4.5}, {5.5, kMid + 8.5}, {13, kMid + 12.5},
-                                        {15.6, kMid + 16.5}, {13, kBase - 1.8}, {6.5, kBase - 1.6},
+                                       {{15.5, kMid + 3.2},
+                                        {12, kMid + 0.8},
+                                        {6, kMid + 1},
+                                        {3.4, kMid + 4.5},
+                                        {5.5, kMid + 8.5},
+                                        {13, kMid + 12.5},
+                                        {15.6, kMid + 16.5},
+                                        {13, kBase - 1.8},
+                                        {6.5, kBase - 1.6},
                                         {2.6, kBase - 4.5}},
                                        3.2);
                    }};
     const Letter a{21, [](double x, double y) {
-                       return std::min(
-                           Ring(x, y, 9, kBase - 6.6, 5.0, 3.0),
-                           Polyline(x, y,
-                                    {{3.6, kMid + 3}, {8, kMid + 0.6}, {13, kMid + 0.8},
-                                     {16, kMid + 4}, {16, kBase - 1.5}, {18.5, kBase - 1}},
-                                    3.1));
+                       return std::min(Ring(x, y, 9, kBase - 6.6, 5.0, 3.0),
+                                       Polyline(x, y,
+                                                {{3.6, kMid + 3},
+                                                 {8, kMid + 0.6},
+                                                 {13, kMid + 0.8},
+                                                 {16, kMid + 4},
+                                                 {16, kBase - 1.5},
+                                                 {18.5, kBase - 1}},
+                                                3.1));
                    }};
     const Letter l{12, [](double x, double y) {
                        return std::min({Capsule(x, y, 6, kCap - 1, 6, kBase - 2, kStem),
@@ -312,16 +323,16 @@ std::vector<Letter> TitleLetters() {
 // ---- Jigsaw pieces ----------------------------------------------------------------------------
 
 struct LoosePiece {
-    double cx, cy;     // centre in the picture
-    double size;       // cell size
-    double angle;      // degrees
-    int ramp;          // colour 0..3
+    double cx, cy;                 // centre in the picture
+    double size;                   // cell size
+    double angle;                  // degrees
+    int ramp;                      // colour 0..3
     int left, top, right, bottom;  // +1 knob out, -1 hole
 };
 
 // Is the point, in the piece's own frame (cell from 0 to size), inside the piece?
-bool InPiece(const LoosePiece& p, double u, double v) {
-    const double r = p.size * 0.13, reach = p.size * 0.12, neck = p.size * 0.07;
+bool InPiece(const LoosePiece &p, double u, double v) {
+    const double r = p.size * 0.145, reach = p.size * 0.18, neck = p.size * 0.075;
     const double s = p.size;
     auto knob = [&](double across, double along) {
         if (across < 0) {
@@ -344,7 +355,7 @@ bool InPiece(const LoosePiece& p, double u, double v) {
            (p.top > 0 && knob(-v, mu)) || (p.bottom > 0 && knob(v - s, mu));
 }
 
-bool PieceAt(const LoosePiece& p, double x, double y) {
+bool PieceAt(const LoosePiece &p, double x, double y) {
     const double a = p.angle * kPi / 180;
     const double dx = x - p.cx, dy = y - p.cy;
     const double u = std::cos(a) * dx + std::sin(a) * dy + p.size / 2;
@@ -360,28 +371,35 @@ constexpr int kPictureW = 251, kPictureH = 67;
 IndexedImage TitlePicture() {
     const std::vector<Letter> letters = TitleLetters();
     double width = 0;
-    for (const Letter& letter : letters) {
+    for (const Letter &letter : letters) {
         width += letter.advance;
     }
     // The lettering stands centred over the menu, which is centred on the screen.
     const double startX = 160 - kPictureX - width / 2;
     auto lettering = [&](double x, double y) {
         double d = 1e9, at = startX;
-        for (const Letter& letter : letters) {
+        for (const Letter &letter : letters) {
             d = std::min(d, letter.shape(x - at, y));
             at += letter.advance;
         }
         return d;
     };
     const std::vector<LoosePiece> pieces = {
-        {207, 27, 25, -12, 0, 1, -1, 1, -1},
-        {232, 44, 22, 14, 2, -1, 1, -1, 1},
-        {238, 13, 16, -28, 1, -1, -1, 1, 1},
+        // Two pieces fitted together, and a third lying by, still to be placed.
+        {199, 25, 26, 0, 0, -1, 1, 1, -1},
+        {225, 25, 26, 0, 2, -1, -1, 1, 1},
+        {214, 53, 18, 14, 1, 1, -1, -1, 1},
     };
     auto pieceAt = [&](double x, double y) {
-        // The topmost piece under the point, or -1.
+        // The topmost piece covering most of the pixel round the point, or -1.
         for (int i = static_cast<int>(pieces.size()) - 1; i >= 0; --i) {
-            if (PieceAt(pieces[i], x, y)) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    covered += PieceAt(pieces[i], x - 0.375 + sx * 0.25, y - 0.375 + sy * 0.25);
+                }
+            }
+            if (covered >= 8) {
                 return i;
             }
         }
@@ -400,11 +418,14 @@ IndexedImage TitlePicture() {
             int index;
             if (piece >= 0) {
                 // A piece: its colour, lit from the top left, with a dark cut round it.
-                auto owner = [&](int u, int v) { return static_cast<long>(pieceAt(u + 0.5, v + 0.5)); };
+                auto owner = [&](int u, int v) {
+                    return static_cast<long>(pieceAt(u + 0.5, v + 0.5));
+                };
                 auto depth = [&](int u, int v) { return EdgeDistance(owner, u, v, 3); };
                 const double edge = depth(x, y);
                 const double light = BevelLight(depth, x, y);
-                double t = 0.55 + 0.16 * light - 0.25 * (py - pieces[piece].cy) / pieces[piece].size;
+                double t =
+                    0.55 + 0.16 * light - 0.25 * (py - pieces[piece].cy) / pieces[piece].size;
                 if (edge <= 1.0) {
                     t = light > 0 ? 0.95 : 0.12;
                 }
@@ -436,7 +457,8 @@ IndexedImage TitlePicture() {
                 const bool shadow = lettering(px - 3, py - 3) < 1.6 || pieceAt(px - 3, py - 4) >= 0;
                 index = (shadow ? kNavyShadow : kNavy) + navy;
             }
-            picture.pixels[static_cast<std::size_t>(y) * kPictureW + x] = static_cast<uint8_t>(index);
+            picture.pixels[static_cast<std::size_t>(y) * kPictureW + x] =
+                static_cast<uint8_t>(index);
         }
     }
     picture.palette = TitlePalette();
@@ -444,7 +466,7 @@ IndexedImage TitlePicture() {
 }
 
 // The title screen as the game draws it, for a look.
-IndexedImage TitleScreenPreview(const IndexedImage& picture, const IndexedImage& tile) {
+IndexedImage TitleScreenPreview(const IndexedImage &picture, const IndexedImage &tile) {
     IndexedImage screen;
     screen.width = 320;
     screen.height = 200;
@@ -463,14 +485,14 @@ IndexedImage TitleScreenPreview(const IndexedImage& picture, const IndexedImage&
     return screen;
 }
 
-int Fail(const std::string& error) {
+int Fail(const std::string &error) {
     std::cerr << "titleart: " << error << "\n";
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: titleart OUT_FOLDER [PREVIEW_FOLDER]\n";
         return 2;

@@ -16,16 +16,16 @@ namespace {
 // Five seeded times for each picture and size, best first, in seconds: a few minutes for 50
 // pieces up to well over an hour for 450, so a good player can beat them.
 constexpr int kSeedTimes[4][5] = {
-    {240, 330, 420, 540, 690},        // 50 pieces
-    {1020, 1260, 1500, 1800, 2160},   // 150 pieces
-    {1500, 1800, 2220, 2640, 3120},   // 200 pieces
-    {3900, 4500, 5100, 5880, 6840},   // 450 pieces
+    {240, 330, 420, 540, 690},       // 50 pieces
+    {1020, 1260, 1500, 1800, 2160},  // 150 pieces
+    {1500, 1800, 2220, 2640, 3120},  // 200 pieces
+    {3900, 4500, 5100, 5880, 6840},  // 450 pieces
 };
 
 // Each picture's times are a little longer or shorter than the table, in per cent.
 constexpr int kPictureFactor[4] = {100, 95, 110, 105};
 
-constexpr const char* kInitials[] = {
+constexpr const char *kInitials[] = {
     "ABE", "JMK", "SUE", "TOM", "LIZ", "RON", "KAT", "DAN", "EVA", "MAX",
     "PAM", "GUS", "IDA", "NED", "OLA", "BEN", "ZOE", "HAL", "FAY", "RAY",
 };
@@ -62,7 +62,7 @@ struct Slot {
 };
 
 // Home cell of piece n: the cells run down each column first.
-void Home(int n, int rows, int w, int h, int& x, int& y) {
+void Home(int n, int rows, int w, int h, int &x, int &y) {
     x = 9 + ((n - 1) / rows) * w;
     y = 42 + ((n - 1) % rows) * h;
 }
@@ -95,7 +95,7 @@ Slot HalfDoneGame(int picture, int seconds) {
     };
     int level = 0;
     for (int n = 1; n <= 150; ++n) {
-        Piece& p = slot.pieces[n];
+        Piece &p = slot.pieces[n];
         Home(n, kRows, kW, kH, p.x, p.y);
         const int c = (n - 1) / kRows, r = (n - 1) % kRows;
         const bool border = c == 0 || c == kColumns - 1 || r == 0 || r == kRows - 1;
@@ -107,15 +107,16 @@ Slot HalfDoneGame(int picture, int seconds) {
     }
     int loose = 0;
     for (int n = 2; loose < 15; n += 9) {
-        Piece& p = slot.pieces[n];
+        Piece &p = slot.pieces[n];
         if (p.level != 0) {
             continue;
         }
-        // Somewhere in the open middle of the puzzle area, never at the piece's own cell.
+        // Somewhere in the open middle of the puzzle area, clear of the border, never at the
+        // piece's own cell.
         int hx = 0, hy = 0;
         Home(n, kRows, kW, kH, hx, hy);
         do {
-            p.x = 9 + 100 + next(180);
+            p.x = 9 + 100 + next(160);
             p.y = 42 + 25 + next(95);
         } while (p.x == hx && p.y == hy);
         p.level = ++level;
@@ -135,19 +136,19 @@ std::string Line(std::initializer_list<int> numbers) {
     return out + "\r\n";
 }
 
-std::string SavedGameFile(const Slot& one, const Slot& two) {
+std::string SavedGameFile(const Slot &one, const Slot &two) {
     std::string out = Line({one.picture, one.count, one.atHome, one.seconds}) +
                       Line({two.picture, two.count, two.atHome, two.seconds});
-    for (const Slot* slot : {&one, &two}) {
+    for (const Slot *slot : {&one, &two}) {
         for (int n = 1; n <= slot->count; ++n) {
-            const Piece& p = slot->pieces[n];
+            const Piece &p = slot->pieces[n];
             out += Line({p.x, p.y, p.level});
         }
     }
     return out;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
+bool WriteFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -155,7 +156,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::cerr << "usage: shipdata OUT_FOLDER\n";
         return 2;

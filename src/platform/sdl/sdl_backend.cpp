@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -80,10 +82,6 @@ void HandAt(int pointX, int pointY) {
     HandMoveTo(x, y);
 }
 
-int ButtonBits(Uint32 state) {
-    return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
-}
-
 std::string Extended(int scan) {
     std::string key(2, '\0');
     key[1] = static_cast<char>(scan);
@@ -138,18 +136,25 @@ void HandleEvent(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         HandAt(e.motion.x, e.motion.y);
-        HandButtons(ButtonBits(e.motion.state));
         win.inputArrived = true;
         if (win.motionSince < 0) {
             win.motionSince = Now();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
+        const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                        : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                               : 0;
         HandAt(e.button.x, e.button.y);
-        HandButtons(ButtonBits(SDL_GetMouseState(nullptr, nullptr)));
+        if (bit != 0 && e.type == SDL_MOUSEBUTTONDOWN) {
+            HandPress(bit);
+        } else if (bit != 0) {
+            HandRelease(bit);
+        }
         win.inputArrived = true;
         break;
+    }
     case SDL_KEYDOWN:
         KeyDown(e.key);
         win.inputArrived = true;
@@ -253,6 +258,12 @@ bool Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
+    std::vector<uint32_t> icon = IconPixels(64);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(win.window, surface);
+        SDL_FreeSurface(surface);
+    }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     win.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());

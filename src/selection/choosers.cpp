@@ -1,0 +1,145 @@
+// The choose-a-puzzle and choose-size screens that stand between the title and a game.
+#include "selection/choosers.hpp"
+
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
+#include "halloffame/best_times.hpp"
+#include "input/mouse.hpp"
+#include "music/music_state.hpp"
+#include "puzzle/game_state.hpp"
+#include "puzzle/hotspots.hpp"
+#include "selection/picture_file.hpp"
+
+namespace selection {
+namespace {
+
+using puzzle::game;
+
+struct Button {
+    int left, top, right, bottom;
+    const char* label;
+    int labelX;
+};
+
+constexpr Button kPictureButtons[3] = {
+    {24, 20, 69, 37, "Back", 35}, {87, 20, 118, 37, "OK", 99}, {133, 20, 179, 37, "Next", 146}};
+
+// The size options; the game writes a capital O where a zero would stand.
+constexpr const char* kSizeLabels[4] = {"Small       5O Pieces", "Medium     15O Pieces",
+                                        "Large      2OO Pieces", "Huge       45O Pieces"};
+
+}  // namespace
+
+void ChoosePicture() {
+    graphics::ClearScreen();
+    graphics::SetPanelColors();
+    graphics::SetTextColor(255);
+    graphics::SetTextCursor(1, 6);
+    graphics::PrintText("Choose a puzzle", true);
+    graphics::SetTextCursor(1, 28);
+    graphics::PrintText("Best Times", true);
+    graphics::DrawText("Choose a puzzle", 47, 8, 1, 1, 1, 254);
+    graphics::DrawText("Best Times", 223, 8, 1, 1, 1, 254);
+    graphics::DrawText("50p", 205, 9, 1, 1, 7, 15);
+    graphics::DrawText("150p", 205, 17, 1, 1, 7, 15);
+    graphics::DrawText("200p", 205, 25, 1, 1, 7, 15);
+    graphics::DrawText("450p", 205, 33, 1, 1, 7, 15);
+    for (const Button& b : kPictureButtons) {
+        graphics::FillBox(b.left, b.top, b.right, b.bottom, 254);
+        graphics::DrawBox(b.left, b.top, b.right, b.bottom, 255);
+    }
+    for (const Button& b : kPictureButtons) {
+        graphics::DrawText(b.label, b.labelX, 32, 1, 1, 5, 15);
+    }
+    DrawBestTimesPanel();
+    ShowPicture();
+    input::MouseCommand(1);
+    input::InputState& in = input::state;
+    in.ButtonLatch = 1;
+    for (;;) {
+        music::TickIfOn();
+        const input::MouseReading mouse = input::MouseRead();
+        if (input::IsEsc(input::ReadKey())) {
+            game.BackToMenu = 1;
+            graphics::FadeOut(255);
+            graphics::ClearScreen();
+            return;
+        }
+        input::UpdatePointer(mouse);
+        if (mouse.left == 0) {
+            in.ButtonLatch = 0;
+        }
+        if (mouse.left != 0 && in.ButtonLatch == 0) {
+            puzzle::CheckHotSpot(24, 20, 69, 37, 37);
+            puzzle::CheckHotSpot(87, 20, 118, 37, 6);
+            puzzle::CheckHotSpot(133, 20, 179, 37, 7);
+            if (game.CurrentPicture == -1) {
+                return;
+            }
+        }
+        if (mouse.left != 0) {
+            in.ButtonLatch = 1;
+        }
+    }
+}
+
+void DrawBestTimesPanel() {
+    graphics::FillBox(305, 9, 235, 41, 0);
+    for (int s = 0; s < 4; ++s) {
+        const int t = halloffame::best.Times[halloffame::BestTimesIndex(game.CurrentPicture, s, 1)];
+        graphics::DrawTime(244, 17 + 8 * s, t, 1, 15);
+    }
+}
+
+void ChooseSize() {
+    graphics::ClearScreen();
+    graphics::ResetPalette();
+    game.DoneFlag = 0;
+    graphics::LoadRampPalette();
+    graphics::SetDacColor(251, 8, 8, 8);
+    graphics::SetDacColor(252, 7, 7, 7);
+    graphics::SetDacColor(253, 6, 6, 6);
+    graphics::SetDacColor(254, 5, 5, 5);
+    graphics::SetDacColor(15, 60, 60, 60);
+    TileBackground();
+    graphics::DrawText("Choose Puzzle Size", 85, 9, 1, 3, 2, 115);
+    graphics::DrawText("Choose Puzzle Size", 85, 7, 1, 3, 3, 140);
+    for (int k = 0; k < 4; ++k) {
+        graphics::DrawText(kSizeLabels[k], 74, 63 + 30 * k, 1, 2, 4, 200);
+    }
+    game.SizeIndex = 0;
+    graphics::FillBox(119, 175, 188, 198, 252);
+    graphics::DrawBox(119, 175, 188, 198, 15);
+    graphics::DrawText("DONE", 123, 179, 2, 2, 2, 68);
+    graphics::DrawText("DONE", 123, 179, 2, 2, 3, 68);
+    input::InputState& in = input::state;
+    // A rectangle of the pointer's own position always holds it: Small is selected.
+    puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, 17);
+    input::MouseCommand(1);
+    for (;;) {
+        const input::MouseReading mouse = input::MouseRead();
+        input::UpdatePointer(mouse);
+        if (mouse.left == 0) {
+            in.ButtonLatch = 0;
+        }
+        music::TickIfOn();
+        if (mouse.left != 0 && in.ButtonLatch == 0) {
+            input::MouseCommand(2);
+            puzzle::CheckHotSpot(45, 49, 284, 78, 17);
+            puzzle::CheckHotSpot(45, 79, 284, 109, 18);
+            puzzle::CheckHotSpot(45, 110, 284, 140, 19);
+            puzzle::CheckHotSpot(45, 141, 284, 170, 20);
+            puzzle::CheckHotSpot(119, 175, 188, 198, 21);
+            input::MouseCommand(1);
+            if (game.DoneFlag == 1) {
+                return;
+            }
+        }
+        if (mouse.left != 0) {
+            in.ButtonLatch = 1;
+        }
+    }
+}
+
+}  // namespace selection

@@ -1,0 +1,71 @@
+// The FM driver: the chip reset, instruments on the right operators, key-off of the song's
+// channels only.
+#include "music/fm_driver.hpp"
+#include "music/music_state.hpp"
+#include "music_test_support.hpp"
+#include "support/test_machine.hpp"
+
+namespace {
+
+using music_testing::TakeWrites;
+using music_testing::Writes;
+
+class FmDriverTest : public testing_support::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        platform::headless::RecordOplWrites(true);
+    }
+};
+
+TEST_F(FmDriverTest, ResetWritesZeroToRegistersOneTo245InOrder) {
+    music::ResetFmChip();
+    Writes expected;
+    for (int reg = 1; reg <= 245; ++reg) {
+        expected.emplace_back(reg, 0);
+    }
+    EXPECT_EQ(TakeWrites(), expected);
+}
+
+TEST_F(FmDriverTest, InstrumentGoesToTheChannelsTwoOperatorsModulatorFirst) {
+    struct Case {
+        int channel;
+        int modulator;  // the carrier is 3 further on
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 8}, {6, 10}, {7, 16}, {9, 18}};
+    // Words 0..3 are the carrier's, 4..7 the modulator's; high bytes never reach the chip.
+    const int16_t words[8] = {0x0141, 0x12, 0x23, 0x34, 0x7F45, 0x56, 0x67, -0x7F88};
+    for (int w = 0; w < 8; ++w) {
+        music::state.Instrument[w] = words[w];
+    }
+    for (const Case& c : cases) {
+        music::SetChannelInstrument(c.channel);
+        const int m = c.modulator;
+        const Writes expected = {{0x20 + m, 0x45}, {0x23 + m, 0x41}, {0x40 + m, 0x56},
+                                 {0x43 + m, 0x12}, {0x60 + m, 0x67}, {0x63 + m, 0x23},
+                                 {0x80 + m, 0x78}, {0x83 + m, 0x34}};
+        EXPECT_EQ(TakeWrites(), expected) << "channel " << c.channel;
+    }
+}
+
+TEST_F(FmDriverTest, OperatorOffsetsAreTheChipsSlots) {
+    const int expected[9] = {0, 1, 2, 8, 9, 10, 16, 17, 18};
+    for (int ch = 0; ch < 9; ++ch) {
+        EXPECT_EQ(music::OperatorOffset(ch), expected[ch]) << "channel " << ch;
+    }
+}
+
+TEST_F(FmDriverTest, KeyOffTouchesOnlyTheLoadedSongsChannels) {
+    music::state.ChannelCount = 5;
+    music::KeyOffChannels();
+    EXPECT_EQ(TakeWrites(), (Writes{{0xB0, 0}, {0xB1, 0}, {0xB2, 0}, {0xB3, 0}, {0xB4, 0}}));
+    music::state.ChannelCount = 0;
+    music::KeyOffChannels();
+    EXPECT_TRUE(TakeWrites().empty());
+}
+
+TEST_F(FmDriverTest, OnlyLowBytesReachTheChip) {
+    music::OplWrite(0x1A0, 0x1FF);
+    EXPECT_EQ(TakeWrites(), (Writes{{0xA0, 0xFF}}));
+}
+
+}  // namespace

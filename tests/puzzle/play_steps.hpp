@@ -1,0 +1,131 @@
+// Scripted play for the game's tests: a hand that follows a script, with checks and moves
+// computed at their instant (where a piece lands depends on what the box gave).
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.hpp"
+#include "platform/machine.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/board.hpp"
+#include "puzzle/game_state.hpp"
+#include "support/test_machine.hpp"
+
+namespace play_steps {
+
+using platform::headless::Command;
+
+class Steps {
+public:
+    Steps& Then(const std::string& text) {
+        for (Command& c : testing_support::Script(text)) {
+            commands_.push_back(std::move(c));
+        }
+        return *this;
+    }
+    /// A step of the test's own, run at that instant of the script (a check or a hand move).
+    Steps& Do(std::function<void()> step) {
+        Command c;
+        c.kind = Command::Kind::Call;
+        c.call = std::move(step);
+        commands_.push_back(std::move(c));
+        return *this;
+    }
+    /// The hand moves to a screen pixel computed when the step runs.
+    Steps& MoveTo(std::function<std::pair<int, int>()> where) {
+        return Do([where] {
+            const auto [x, y] = where();
+            platform::HandMoveTo(2 * x, y);
+        });
+    }
+
+    /// The size chooser: the option of sizeIndex, then DONE; the picture fades in.
+    Steps& ChooseSize(int sizeIndex) {
+        const int optionY[4] = {63, 94, 125, 155};
+        return Then("wait 0.5\nclick 150 " + std::to_string(optionY[sizeIndex]) +
+                    "\nwait 0.2\nclick 150 185\nwait 5");
+    }
+    /// A click on the puzzle box: a random piece shows in the Pieces frame.
+    Steps& ShowAPiece() { return Then("click 190 20\nwait 0.05"); }
+    /// Presses on the Pieces frame and keeps the button down: the piece hangs on the pointer.
+    Steps& TakeShown() { return Then("move 277 25\ndown left\nwait 0.1"); }
+    /// Takes a new piece from the box and drops it with its corner at a place of its own.
+    Steps& TakeAndDrop(std::function<std::pair<int, int>()> where) {
+        ShowAPiece().TakeShown().MoveTo(std::move(where));
+        return Then("wait 0.05\nup left\nwait 0.05");
+    }
+
+    /// Runs the code under the script: its exit status, 100 when the script ran out first,
+    /// or -1 when the code returned.
+    int Run(const std::function<void()>& code) {
+        platform::headless::RunScript(std::move(commands_));
+        commands_.clear();
+        try {
+            code();
+        } catch (const platform::ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    }
+
+private:
+    std::vector<Command> commands_;
+};
+
+/// The place of the piece now on the pointer, moved by (dx, dy) from its home cell.
+inline std::function<std::pair<int, int>()> NearHome(int dx, int dy) {
+    return [dx, dy] {
+        const int p = puzzle::board.DraggedPiece;
+        return std::pair<int, int>{puzzle::HomeX(p) + dx, puzzle::HomeY(p) + dy};
+    };
+}
+
+inline std::function<std::pair<int, int>()> At(int x, int y) {
+    return [x, y] { return std::pair<int, int>{x, y}; };
+}
+
+/// Whether the screen rectangle at (x, y) shows piece p's image exactly.
+inline bool ShowsPiece(int p, int x, int y) {
+    const auto image = puzzle::PieceImage(p);
+    const int w = puzzle::board.PieceWidth, h = puzzle::board.PieceHeight;
+    for (int v = 0; v < h; ++v) {
+        for (int u = 0; u < w; ++u) {
+            if (testing_support::Pixel(x + u, y + v) != image[4 + v * w + u]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Where a drop leaves the pointer: the piece's centre, held in the drag range, which is still
+/// set when the pointer is put there.
+inline std::pair<int, int> PointerAfterDrop(int p) {
+    const puzzle::PuzzleSize& size = puzzle::kPuzzleSizes[puzzle::game.SizeIndex];
+    const int x = 2 * puzzle::board.PosX[p] + puzzle::board.PieceWidth;
+    const int y = puzzle::board.PosY[p] + puzzle::board.PieceHeight / 2;
+    return {std::min<int>(x, size.dragXMax), std::min<int>(y, size.dragYMax)};
+}
+
+/// Whether every pixel of the rectangle has colour c.
+inline bool AllOfColour(int x1, int y1, int x2, int y2, int c) {
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (testing_support::Pixel(x, y) != c) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The pointer as the mouse driver holds it, in screen pixels (x rounded down).
+inline std::pair<int, int> DriverPointer() {
+    const platform::MouseDriver& m = platform::TheMachine().mouse;
+    return {m.x, m.y};
+}
+
+}  // namespace play_steps

@@ -1,0 +1,20 @@
+// icon_png SIZE FILE: writes the game's icon as a PNG for the desktop.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/icon_art.hpp"
+#include "platform/png_writer.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: icon_png SIZE FILE\n");
+        return 2;
+    }
+    const int size = std::atoi(argv[1]);
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "icon_png: size 16..1024\n");
+        return 2;
+    }
+    const auto pixels = platform::IconPixels(size);
+    return platform::WriteRgbPng(argv[2], pixels.data(), size, size, true) ? 0 : 1;
+}
