@@ -252,14 +252,20 @@ TEST(ShippedFiles, TitleArtStaysInsideItsBuffersAndItsRegisters) {
 }
 
 TEST(ShippedFiles, TheTitlePictureSitsSeamlesslyOnTheTiledBackground) {
-    // Away from the lettering the picture shows the tile as the screen's tiling places it,
-    // so its left edge column continues the tile pattern at x 69.
+    // Away from the lettering the picture shows the tile as the screen's tiling places it, so
+    // all round its edge it continues the tile pattern from x 69.
     IndexedImage title, tile;
     std::string error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_01.v~l"), kTitlePalette, title, error)) << error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_02.v~l"), kNoPalette, tile, error)) << error;
+    auto matches = [&](int x, int y) {
+        return title.pixels[y * title.width + x] == tile.pixels[(y % 40) * 40 + (69 + x) % 40];
+    };
     for (int y = 0; y < title.height; ++y) {
-        ASSERT_EQ(title.pixels[y * title.width], tile.pixels[(y % 40) * 40 + 69 % 40]) << y;
+        EXPECT_TRUE(matches(0, y) && matches(title.width - 1, y)) << "row " << y;
+    }
+    for (int x = 0; x < title.width; ++x) {
+        EXPECT_TRUE(matches(x, 0) && matches(x, title.height - 1)) << "column " << x;
     }
 }
 
