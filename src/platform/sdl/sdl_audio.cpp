@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -46,6 +47,9 @@ struct AudioState {
 
     // Audio thread only.
     std::vector<Write> pending;
+    long callbacks = 0;
+    long lateCallbacks = 0;  // took longer than the sound they made: the device ran dry
+    double longestCallback = 0;
     double audioTime = 0;  // game time of the next sample to be played
     bool running = false;
 };
@@ -58,6 +62,7 @@ double CounterSeconds() {
 
 void Callback(void*, Uint8* stream, int bytes) {
     AudioState& a = audio;
+    const double started = CounterSeconds();
     auto* out = reinterpret_cast<int16_t*>(stream);
     const int count = bytes / static_cast<int>(sizeof(int16_t));
     {
@@ -96,6 +101,12 @@ void Callback(void*, Uint8* stream, int bytes) {
     a.pending.erase(a.pending.begin(), a.pending.begin() + static_cast<std::ptrdiff_t>(e));
     if (a.running) {
         a.audioTime += count / rate;
+    }
+    const double took = CounterSeconds() - started;
+    ++a.callbacks;
+    a.longestCallback = std::max(a.longestCallback, took);
+    if (took > count / rate) {
+        ++a.lateCallbacks;
     }
 }
 
@@ -151,6 +162,10 @@ void AudioClose() {
     }
     SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
+    if (audio.lateCallbacks > 0) {
+        SDL_Log("Sound: %ld of %ld callbacks late, the longest %.2f ms", audio.lateCallbacks,
+                audio.callbacks, audio.longestCallback * 1000.0);
+    }
     audio.chip.reset();
     audio.incoming.clear();
     audio.pending.clear();
