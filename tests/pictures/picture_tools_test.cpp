@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
+#include <cstdio>
+
 #include "picture_io.hpp"
 #include "support/test_machine.hpp"
 
@@ -49,6 +53,41 @@ RgbaImage TestCard() {
         }
     }
     return card;
+}
+
+// An image as a JPEG of quality 95.
+bool WriteJpeg(const std::string& path, const RgbaImage& image) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const std::size_t y = info.next_scanline;
+        for (int x = 0; x < image.width; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                row[x * 3 + k] = image.pixels[(y * image.width + x) * 4 + k];
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(f);
+    return true;
 }
 
 class PictureToolsTest : public ::testing::Test {
@@ -137,6 +176,23 @@ TEST_F(PictureToolsTest, ATitlePictureKeepsItsSizeAndLeavesTheMenuColoursToTheMe
     EXPECT_NE(RunVlpic("title '" + In("wide.png") + "' '" + In("wide.v~l") + "'"), 0);
 }
 
+TEST_F(PictureToolsTest, APhotographAsJpegIsReadLikeAPng) {
+    ASSERT_TRUE(WriteJpeg(In("card.jpg"), TestCard()));
+    RgbaImage read;
+    std::string error;
+    ASSERT_TRUE(ReadImage(In("card.jpg"), read, error)) << error;
+    ASSERT_EQ(read.width, 600);
+    ASSERT_EQ(read.height, 400);
+    // Close to the card everywhere but at the stripes' edges: compare the middle of one stripe.
+    const RgbaImage card = TestCard();
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = (100 * 600 + 8) * 4 + k;
+        EXPECT_NEAR(read.pixels[at], card.pixels[at], 8) << k;
+    }
+    ASSERT_EQ(RunVlpic("puzzle '" + In("card.jpg") + "' '" + In("card.v~l") + "'"), 0);
+    EXPECT_EQ(fs::file_size(In("card.v~l")), 46208u);
+}
+
 TEST_F(PictureToolsTest, TheConverterRefusesWhatItCannotRead) {
     std::ofstream(In("junk.png")) << "not a picture";
     EXPECT_NE(RunVlpic("puzzle '" + In("junk.png") + "' '" + In("out.v~l") + "'"), 0);
@@ -196,14 +252,20 @@ TEST(ShippedFiles, TitleArtStaysInsideItsBuffersAndItsRegisters) {
 }
 
 TEST(ShippedFiles, TheTitlePictureSitsSeamlesslyOnTheTiledBackground) {
-    // Away from the lettering the picture shows the tile as the screen's tiling places it,
-    // so its left edge column continues the tile pattern at x 69.
+    // Away from the lettering the picture shows the tile as the screen's tiling places it, so
+    // all round its edge it continues the tile pattern from x 69.
     IndexedImage title, tile;
     std::string error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_01.v~l"), kTitlePalette, title, error)) << error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_02.v~l"), kNoPalette, tile, error)) << error;
+    auto matches = [&](int x, int y) {
+        return title.pixels[y * title.width + x] == tile.pixels[(y % 40) * 40 + (69 + x) % 40];
+    };
     for (int y = 0; y < title.height; ++y) {
-        ASSERT_EQ(title.pixels[y * title.width], tile.pixels[(y % 40) * 40 + 69 % 40]) << y;
+        EXPECT_TRUE(matches(0, y) && matches(title.width - 1, y)) << "row " << y;
+    }
+    for (int x = 0; x < title.width; ++x) {
+        EXPECT_TRUE(matches(x, 0) && matches(x, title.height - 1)) << "column " << x;
     }
 }
 

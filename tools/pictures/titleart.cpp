@@ -388,7 +388,7 @@ IndexedImage TitlePicture() {
         // Two pieces fitted together, and a third lying by, still to be placed.
         {199, 25, 26, 0, 0, -1, 1, 1, -1},
         {225, 25, 26, 0, 2, -1, -1, 1, 1},
-        {214, 53, 18, 14, 1, 1, -1, -1, 1},
+        {213, 48, 17, 14, 1, 1, -1, -1, 1},
     };
     auto pieceAt = [&](double x, double y) {
         // The topmost piece covering most of the pixel round the point, or -1.
