@@ -315,8 +315,8 @@ TEST_F(FinishedGameTest, TimeOffTheTableHighlightsNothing) {
     Finish(61);
     int highlighted = -1;
     const int status = RunWithCheck(
-        "wait 0.5", [&] { highlighted = CountColour(88, 80, 235, 158, 138); }, "key Esc\nwait 0.5\n",
-        [] { halloffame::ShowHallOfFame(2); });
+        "wait 0.5", [&] { highlighted = CountColour(88, 80, 235, 158, 138); },
+        "key Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(highlighted, 0);
     EXPECT_EQ(puzzle::game.HallPicture, 2);
@@ -329,8 +329,8 @@ TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
     halloffame::fileCalls.write = DiskFull;
     int report = 0;
     const int status = RunWithCheck(
-        "wait 0.2\ntype jk\nkey Enter\nwait 0.5", [&] { report = CountColour(0, 160, 319, 176, 134); },
-        "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
+        "wait 0.2\ntype jk\nkey Enter\nwait 0.5",
+        [&] { report = CountColour(0, 160, 319, 176, 134); }, "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_GT(report, 50);
     EXPECT_EQ(folder.Read("ptimes.vl!"), old);
