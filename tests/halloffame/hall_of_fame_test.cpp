@@ -330,7 +330,8 @@ TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
     int report = 0;
     const int status = RunWithCheck(
         "wait 0.2\ntype jk\nkey Enter\nwait 0.5",
-        [&] { report = CountColour(0, 160, 319, 176, 134); }, "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
+        [&] { report = CountColour(0, 160, 319, 176, 134); },
+        "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_GT(report, 50);
     EXPECT_EQ(folder.Read("ptimes.vl!"), old);
