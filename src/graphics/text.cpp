@@ -21,7 +21,7 @@ constexpr char kFontFile[] = "standard.vlf";
 constexpr int kCells = 16384;
 
 // The message goes to the top left of the character grid and the program ends.
-[[noreturn]] void FontFails(const std::string &message) {
+[[noreturn]] void FontFails(const std::string& message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
     platform::EndProgram(1);
@@ -81,7 +81,7 @@ void LoadFont() {
     }
 }
 
-void DrawText(const std::string &text, int x, int y, int stepX, int stepY, int style, int colour) {
+void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour) {
     const int w = font.GlyphWidth, h = font.GlyphHeight;
     // 1. The start.
     int penX = x, y0 = y;
@@ -102,7 +102,7 @@ void DrawText(const std::string &text, int x, int y, int stepX, int stepY, int s
     // Style 2's colour step; a step of 0 rows has no gradient.
     const int strokeStep = g != 0 ? 54 / g : 0;
 
-    auto block = [&](int px, int py, auto &&plot) {
+    auto block = [&](int px, int py, auto&& plot) {
         for (int m = px; m <= px + stepX; ++m) {
             for (int n = py; n <= py + stepY; ++n) {
                 plot(m, n);
