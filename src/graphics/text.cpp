@@ -1,9 +1,10 @@
 // The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
 #include "graphics/text.hpp"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "common/numeric.hpp"
@@ -67,7 +68,9 @@ void LoadFont() {
     font.GlyphWidth = width;
     font.GlyphHeight = height;
     // W x H x 8 words of 16 bits, bit 0 first; a file shorter than that leaves the rest 0.
-    const long words = 8L * width * height;
+    // Safer than the original: a width or height of 0 or less reads no glyphs at all (two
+    // negative sizes would otherwise make a large positive count).
+    const long words = (width > 0 && height > 0) ? 8L * width * height : 0;
     long p = 1;
     for (long w = 0; w < words; ++w) {
         const std::size_t at = 30 + 2 * static_cast<std::size_t>(w);

@@ -122,6 +122,20 @@ TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {
     EXPECT_TRUE(folder_.Exists("standard.vlf"));
 }
 
+TEST_F(TextTest, NegativeGlyphSizesReadNoGlyphs) {
+    // Both negative: their product is positive, but there are no columns and no rows.
+    std::string file = FontFile({}, 8, 8);
+    file[6] = file[7] = file[8] = file[9] = '\xEC';  // -4884 x -4884
+    file.append(70000, '\xFF');
+    folder_.Write("standard.vlf", file);
+    EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
+    for (int p = 1; p <= 16384; ++p) {
+        ASSERT_EQ(graphics::font.FontBits[p], 0) << "cell " << p;
+    }
+    graphics::DrawText("AB", 100, 50, 1, 1, 10, 9);
+    EXPECT_TRUE(InkOn().empty());
+}
+
 TEST_F(TextTest, GlyphsTooLargeForTheCellTableAreRefused) {
     // 16 x 16 glyphs would need 32768 cells; the table has 16384.
     folder_.Write("standard.vlf",
