@@ -13,6 +13,7 @@
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
+#include "shell/startup.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -81,6 +82,32 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
     EXPECT_GT(halloffame::best.Times[entry], 10);
     EXPECT_EQ(std::string(halloffame::best.BestInitials[entry], 3), "ABC");
     EXPECT_NE(folder_.Read("ptimes.vl!").find("ABC"), std::string::npos);
+}
+
+TEST_F(PlayTest, AFinishedGameLeavesNothingBehindForTheNext) {
+    Steps steps;
+    steps.Then("wait 4\nclick 150 113\nwait 5\nclick 102 28\nwait 1").ChooseSize(0);
+    for (int i = 0; i < 50; ++i) {
+        steps.TakeAndDrop(NearHome(0, 0));
+    }
+    steps.Then("wait 3\ntype XYZ\nkey Enter\nwait 3\nkey Esc\nwait 8")
+        // The title again, and a second game.
+        .Then("click 150 113\nwait 5\nclick 102 28\nwait 1")
+        .ChooseSize(0)
+        .Then("wait 0.5")
+        .Do([] {
+            EXPECT_EQ(board.DragState, 0);
+            EXPECT_EQ(puzzle::CountOut(), 0);
+            EXPECT_EQ(puzzle::CountPlaced(), 0);
+            EXPECT_TRUE(play_steps::AllOfColour(9, 42, 308, 191, 0));
+            EXPECT_TRUE(platform::PointerVisible());
+            const platform::MouseDriver& m = platform::TheMachine().mouse;
+            EXPECT_EQ(m.xMax, 636);
+        })
+        .Then("key Esc\nwait 1\nclick 10 10\nwait 1");
+    int status = -2;
+    steps.Run([&status] { status = shell::RunGame(); });
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
