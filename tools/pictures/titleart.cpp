@@ -194,8 +194,8 @@ IndexedImage TitleTile() {
 
 // ---- The dialog tile --------------------------------------------------------------------------
 
-// Four shades only, registers 251 (lightest) to 254 (darkest): each screen that uses the tile
-// gives them its own tint.
+// Dark shades only, from registers 251 (lightest) to 254 (darkest): each screen that uses the
+// tile gives them its own tint.
 IndexedImage DialogTile() {
     static const Jigsaw cut{25, 23, 3, 1, {1, -1, 1}, {1, -1, -1}, 4.0, 3.5, 2.2};
     auto owner = [&](int u, int v) { return CellId(cut.Owner(u + 0.5, v + 0.5)); };
@@ -206,13 +206,14 @@ IndexedImage DialogTile() {
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 75; ++x) {
             const double light = BevelLight(depth, x, y);
-            int index = 252;
-            if (depth(x, y) <= 1.0 && light <= 0) {
+            // Base 253, lit edges 252, shaded edges and the cuts 254. Register 251 is left out:
+            // the save and load screen tints 252..255 instead, and 251 there still holds the
+            // first menu item's bright colour.
+            int index = 253;
+            if ((depth(x, y) <= 1.0 && light <= 0) || light < -0.5) {
                 index = 254;
             } else if (light > 0.5) {
-                index = 251;
-            } else if (light < -0.5) {
-                index = 253;
+                index = 252;
             }
             tile.pixels.push_back(static_cast<uint8_t>(index));
         }
