@@ -23,16 +23,16 @@ namespace {
 using namespace pictures;
 namespace fs = std::filesystem;
 
-std::string DataFile(const std::string &name) {
+std::string DataFile(const std::string& name) {
     return std::string(TESSAL_DATA_DIR) + "/" + name;
 }
 
-std::string ReadBytes(const std::string &path) {
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int RunVlpic(const std::string &arguments) {
+int RunVlpic(const std::string& arguments) {
     return std::system(("'" + std::string(VLPIC) + "' " + arguments + " 2>/dev/null").c_str());
 }
 
@@ -97,7 +97,7 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
-    std::string In(const std::string &name) const { return (folder_ / name).string(); }
+    std::string In(const std::string& name) const { return (folder_ / name).string(); }
     fs::path folder_;
 };
 
@@ -115,7 +115,7 @@ TEST_F(PictureToolsTest, APuzzlePictureComesBackFromItsPngPixelForPixel) {
     ASSERT_EQ(picture.height, 150);
     EXPECT_EQ(picture.palette[0], (Colour{0, 0, 0}));
     EXPECT_EQ(picture.palette[15], (Colour{63, 63, 63}));
-    for (const Colour &c : picture.palette) {
+    for (const Colour& c : picture.palette) {
         ASSERT_TRUE(c[0] <= 63 && c[1] <= 63 && c[2] <= 63);
     }
     for (uint8_t p : picture.pixels) {
@@ -129,7 +129,7 @@ TEST_F(PictureToolsTest, APuzzlePictureComesBackFromItsPngPixelForPixel) {
     ASSERT_EQ(back.height, 150);
     double difference = 0;
     for (int i = 0; i < 300 * 150; ++i) {
-        const Colour &c = picture.palette[picture.pixels[i]];
+        const Colour& c = picture.palette[picture.pixels[i]];
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(back.pixels[i * 4 + k], DacTo8(c[k])) << "pixel " << i;
         }
@@ -217,7 +217,7 @@ TEST(ShippedFiles, PuzzlePicturesKeepBlackAtZeroAndWhiteAtFifteenAndFillTheirAre
         // Little flat black, which would look like the empty screen.
         const auto dark =
             std::count_if(picture.pixels.begin(), picture.pixels.end(), [&](uint8_t p) {
-                const Colour &c = picture.palette[p];
+                const Colour& c = picture.palette[p];
                 return c[0] + c[1] + c[2] <= 6;
             });
         EXPECT_LT(dark, 300 * 150 / 20);
@@ -238,7 +238,7 @@ TEST(ShippedFiles, TitleArtStaysInsideItsBuffersAndItsRegisters) {
     EXPECT_EQ(tile.height, 40);
     EXPECT_EQ(dialog.width, 75);
     EXPECT_EQ(dialog.height, 23);
-    for (const IndexedImage *art : {&title, &tile}) {
+    for (const IndexedImage* art : {&title, &tile}) {
         EXPECT_LE(*std::max_element(art->pixels.begin(), art->pixels.end()), 250);
     }
     for (uint8_t p : dialog.pixels) {
@@ -322,7 +322,7 @@ TEST(ShippedFiles, TheSavedGamesHoldTwoValidSlots) {
     std::size_t next = 2;
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE(s + 1);
-        const std::vector<int> &header = lines[s];
+        const std::vector<int>& header = lines[s];
         ASSERT_EQ(header.size(), 4u);
         const int picture = header[0], count = header[1];
         EXPECT_TRUE(picture >= 0 && picture <= 3);
@@ -347,7 +347,7 @@ TEST(ShippedFiles, TheSavedGamesHoldTwoValidSlots) {
         std::vector<int> levels;
         int placed = 0;
         for (int n = 1; n <= count; ++n) {
-            const std::vector<int> &piece = lines[next + n - 1];
+            const std::vector<int>& piece = lines[next + n - 1];
             ASSERT_EQ(piece.size(), 3u);
             EXPECT_TRUE(piece[0] >= 9 && piece[0] <= 309 - w) << "piece " << n;
             EXPECT_TRUE(piece[1] >= 42 && piece[1] <= 192 - h) << "piece " << n;
