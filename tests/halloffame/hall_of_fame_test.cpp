@@ -60,6 +60,8 @@ struct RankingCase {
     const char* initials[5];  // "NEW" is the new entry
 };
 
+void PrintTo(const RankingCase& c, std::ostream* out) { *out << c.name; }
+
 class RankingTest : public HallOfFameTest, public ::testing::WithParamInterface<RankingCase> {};
 
 TEST_P(RankingTest, TimeTakesItsPlaceAheadOfEqualTimes) {
@@ -113,6 +115,8 @@ struct InitialsCase {
     const char* keys;  // script lines
     const char* stored;
 };
+
+void PrintTo(const InitialsCase& c, std::ostream* out) { *out << c.name; }
 
 class InitialsTest : public HallOfFameTest, public ::testing::WithParamInterface<InitialsCase> {};
 
