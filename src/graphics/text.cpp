@@ -97,12 +97,14 @@ void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int s
     }
     // 2. The gradient step, made for glyphs 8 rows high.
     const int g = (h + 1) * stepY;
+    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
+    // instead of a division by zero.
     int step = 0;
     if (g != 0) {
         const float per = 63.0f / static_cast<float>(g);
         step = common::RoundToInt(h == 8 ? per - 0.5f : per + 0.5f);
     }
-    // Style 2's colour step; a step of 0 rows has no gradient.
+    // Style 2's colour step.
     const int strokeStep = g != 0 ? 54 / g : 0;
 
     auto block = [&](int px, int py, auto&& plot) {

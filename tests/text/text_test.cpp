@@ -295,6 +295,15 @@ TEST_F(TextTest, TheGradientStepFollowsTheGlyphHeight) {
     }
 }
 
+TEST_F(TextTest, AVerticalStepOfZeroDrawsWithoutAGradient) {
+    UseFont({{'A', 0, 0}});
+    // G = 0: no step; style 3's block is one pixel column of height 1 at y0 = 50.
+    graphics::DrawText("A", 100, 50, 1, 0, 3, 20);
+    EXPECT_EQ(Pixel(100, 50), 19);
+    graphics::DrawText("A", 100, 80, 1, 0, 2, 20);
+    EXPECT_NE(Pixel(100, 80), 0);
+}
+
 TEST_F(TextTest, StyleFourSlantsTheGradientWithALeftOutline) {
     UseFont({{'A', 0, 0}});
     // Start: y0 = 42, x = 78; block (78..79, 43..44) moved right by 17.2 and 17.6.
