@@ -1,9 +1,10 @@
 // The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
 #include "graphics/text.hpp"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "common/numeric.hpp"
@@ -21,7 +22,7 @@ constexpr char kFontFile[] = "standard.vlf";
 constexpr int kCells = 16384;
 
 // The message goes to the top left of the character grid and the program ends.
-[[noreturn]] void FontFails(const std::string &message) {
+[[noreturn]] void FontFails(const std::string& message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
     platform::EndProgram(1);
@@ -67,7 +68,9 @@ void LoadFont() {
     font.GlyphWidth = width;
     font.GlyphHeight = height;
     // W x H x 8 words of 16 bits, bit 0 first; a file shorter than that leaves the rest 0.
-    const long words = 8L * width * height;
+    // Safer than the original: a width or height of 0 or less reads no glyphs at all (two
+    // negative sizes would otherwise make a large positive count).
+    const long words = (width > 0 && height > 0) ? 8L * width * height : 0;
     long p = 1;
     for (long w = 0; w < words; ++w) {
         const std::size_t at = 30 + 2 * static_cast<std::size_t>(w);
@@ -81,7 +84,7 @@ void LoadFont() {
     }
 }
 
-void DrawText(const std::string &text, int x, int y, int stepX, int stepY, int style, int colour) {
+void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour) {
     const int w = font.GlyphWidth, h = font.GlyphHeight;
     // 1. The start.
     int penX = x, y0 = y;
@@ -94,15 +97,17 @@ void DrawText(const std::string &text, int x, int y, int stepX, int stepY, int s
     }
     // 2. The gradient step, made for glyphs 8 rows high.
     const int g = (h + 1) * stepY;
+    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
+    // instead of a division by zero.
     int step = 0;
     if (g != 0) {
         const float per = 63.0f / static_cast<float>(g);
         step = common::RoundToInt(h == 8 ? per - 0.5f : per + 0.5f);
     }
-    // Style 2's colour step; a step of 0 rows has no gradient.
+    // Style 2's colour step.
     const int strokeStep = g != 0 ? 54 / g : 0;
 
-    auto block = [&](int px, int py, auto &&plot) {
+    auto block = [&](int px, int py, auto&& plot) {
         for (int m = px; m <= px + stepX; ++m) {
             for (int n = py; n <= py + stepY; ++n) {
                 plot(m, n);

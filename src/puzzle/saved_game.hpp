@@ -1,7 +1,47 @@
 // The saved-game file "piecedat.vl!" and the load and save dialogs.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "puzzle/game_state.hpp"
+
 namespace puzzle {
+
+inline constexpr const char* kSavedGameFile = "piecedat.vl!";
+
+/// The first line of a slot.
+struct SlotHeader {
+    int16_t picture = 0;
+    int16_t pieceCount = 0;
+    int16_t placed = 0;   // pieces at home when saved
+    int16_t seconds = 0;  // elapsed time when saved
+};
+
+/// One slot: its header and the piece lines 1..pieceCount (PosX, PosY, Level).
+struct SavedSlot {
+    SlotHeader header;
+    std::array<int16_t, kMaxPieces + 1> PosX{};
+    std::array<int16_t, kMaxPieces + 1> PosY{};
+    std::array<int16_t, kMaxPieces + 1> Level{};
+};
+
+/// Both slots of the file; slot 0 is not used.
+struct SavedGames {
+    SavedSlot slot[3];
+};
+
+enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
+
+/// Reads the whole file: two headers and the piece lines of both slots. Anything missing, cut
+/// short or not a 16-bit number makes it Damaged.
+SavedFileProblem ReadSavedGames(SavedGames& games);
+/// The file's text for both slots: numbers in decimal, commas, CR LF line ends.
+std::string FormatSavedGames(const SavedGames& games);
+/// A slot that can be loaded: one of the four sizes, a picture 0..3, and a board in which the
+/// pieces out of the box hold the levels 1..n once each and lie inside the puzzle area.
+bool IsLoadableSlot(const SavedSlot& slot);
 
 /// mode 1 loads, mode 2 saves.
 void SaveLoadDialog(int mode);

@@ -1,7 +1,7 @@
 // Picture files: the seven image files, their palettes, the puzzle picture, tiled backgrounds.
 #include "selection/picture_file.hpp"
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -21,7 +21,7 @@ constexpr int kHeaderBytes = 7;
 
 // A picture file the game cannot use: the message names it at the top left of the character
 // grid and the program ends.
-[[noreturn]] void PictureFails(const std::string &what, const std::string &fileName) {
+[[noreturn]] void PictureFails(const std::string& what, const std::string& fileName) {
     // The screen may have faded to black: the message is white on black whatever came before.
     graphics::SetDacColor(0, 0, 0, 0);
     graphics::SetDacColor(15, 63, 63, 63);
@@ -34,13 +34,13 @@ constexpr int kHeaderBytes = 7;
 
 }  // namespace
 
-void LoadFileImage(const std::string &fileName, std::span<uint8_t> buffer) {
+void LoadFileImage(const std::string& fileName, std::span<uint8_t> buffer) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         PictureFails("Picture file not found:", fileName);
     }
     uint8_t header[kHeaderBytes] = {};
-    if (!in.read(reinterpret_cast<char *>(header), kHeaderBytes)) {
+    if (!in.read(reinterpret_cast<char*>(header), kHeaderBytes)) {
         PictureFails("Picture file too short:", fileName);
     }
     // Bytes 0..4 (type, segment, offset) mean nothing to the game; only the length counts.
@@ -57,10 +57,10 @@ void LoadFileImage(const std::string &fileName, std::span<uint8_t> buffer) {
     if (static_cast<std::size_t>(in.gcount()) != length) {
         PictureFails("Picture file too short:", fileName);
     }
-    std::copy(data.begin(), data.end(), reinterpret_cast<char *>(buffer.data()));
+    std::copy(data.begin(), data.end(), reinterpret_cast<char*>(buffer.data()));
 }
 
-void ReadPalette(const std::string &fileName, long p, int n, bool tickMusic) {
+void ReadPalette(const std::string& fileName, long p, int n, bool tickMusic) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         PictureFails("Picture file not found:", fileName);
@@ -86,7 +86,7 @@ void ReadPalette(const std::string &fileName, long p, int n, bool tickMusic) {
 }
 
 void ShowPicture() {
-    static const char *const kPuzzleFiles[4] = {"Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l",
+    static const char* const kPuzzleFiles[4] = {"Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l",
                                                 "Puzzle4.v~l"};
     input::MouseCommand(2);
     const int picture = puzzle::game.CurrentPicture;
@@ -96,7 +96,7 @@ void ShowPicture() {
     input::MouseCommand(1);
 }
 
-void LoadPicture(const std::string &fileName) {
+void LoadPicture(const std::string& fileName) {
     LoadFileImage(fileName, puzzle::buffers.PieceImages);
     ReadPalette(fileName, 45455, 251, true);
     graphics::BlackOutPalette(251);

@@ -55,6 +55,8 @@ struct WriteFault {
     bool shortWrites;
 };
 
+void PrintTo(const WriteFault& f, std::ostream* out) { *out << f.name; }
+
 class WriteFaultTest : public SafeFileTest, public ::testing::WithParamInterface<WriteFault> {};
 
 TEST_P(WriteFaultTest, OldFileSurvivesAWriteThatFailsPartWay) {

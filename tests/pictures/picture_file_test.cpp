@@ -23,7 +23,7 @@ using testing_support::RunUnderScript;
 
 // A picture file: 7-byte header (bytes 0..4 as given), data block of `length` bytes taken
 // from `data` (padded with zeros), then `extra` bytes.
-std::string PictureFile(const std::string &data, int length, std::array<char, 5> head = {},
+std::string PictureFile(const std::string& data, int length, std::array<char, 5> head = {},
                         std::size_t extra = 0) {
     std::string file(head.begin(), head.end());
     file += static_cast<char>(length & 0xFF);
@@ -85,7 +85,7 @@ TEST_F(PictureFileTest, ABlockAsLargeAsTheBufferIsTaken) {
 
 TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreRefusedBeforeAByteIsCopied) {
     struct Case {
-        const char *what;
+        const char* what;
         std::string file;  // empty: no file at all
     };
     const std::vector<Case> cases = {
@@ -94,7 +94,7 @@ TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreRefusedBeforeAByteIsCopi
         {"data shorter than its length", PictureFile("ABCDEFGH", 9).substr(0, 7 + 5)},
         {"length above the buffer", PictureFile("ABCDEFGH", 9)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::ResetEverything();
         if (c.file.empty()) {
@@ -107,7 +107,7 @@ TEST_F(PictureFileTest, MissingShortAndOversizedFilesAreRefusedBeforeAByteIsCopi
             RunUnderScript("wait 1", [&] { selection::LoadFileImage("Puzzle3.v~l", buffer); });
         EXPECT_EQ(status, 1);
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "........");
-        const auto &texts = platform::headless::PrintedTexts();
+        const auto& texts = platform::headless::PrintedTexts();
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Puzzle3.v~l"), texts.end());
     }
 }
@@ -124,7 +124,7 @@ TEST_F(PictureFileTest, TheBuffersOfTheGameAreTheLimits) {
         {1686, shell::titleArt.TitleTile},
         {2748, shell::titleArt.DialogTile},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
         ASSERT_EQ(c.buffer.size(), c.capacity);
         for (const std::size_t length : {c.capacity, c.capacity + 1}) {
@@ -147,7 +147,7 @@ TEST_F(PictureFileTest, LoadPictureDrawsFramesAndFadesInThePictureWithItsOwnPale
     selection::LoadPicture("Puzzle2.v~l");
     // Entry i of the file is register i; 251..255 keep what they had.
     for (int i = 0; i <= 250; ++i) {
-        const auto &t = graphics::palette.TargetPalette[i];
+        const auto& t = graphics::palette.TargetPalette[i];
         ASSERT_EQ((std::vector<int>{t[1], t[2], t[3]}),
                   (std::vector<int>{i % 64, (i / 4) % 64, 63 - i % 64}))
             << i;
@@ -159,11 +159,11 @@ TEST_F(PictureFileTest, LoadPictureDrawsFramesAndFadesInThePictureWithItsOwnPale
     // The picture at (9, 42), its outermost ring in colour 15, nothing outside.
     EXPECT_EQ(Pixel(10, 43), (3 + 1 + 1) % 251);
     EXPECT_EQ(Pixel(307, 190), (3 + 298 + 148) % 251);
-    for (const auto &[x, y] : std::vector<std::pair<int, int>>{
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
              {9, 42}, {308, 42}, {9, 191}, {308, 191}, {150, 42}, {9, 100}}) {
         EXPECT_EQ(Pixel(x, y), 15) << x << "," << y;
     }
-    for (const auto &[x, y] :
+    for (const auto& [x, y] :
          std::vector<std::pair<int, int>>{{8, 42}, {309, 100}, {150, 41}, {150, 192}}) {
         EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
     }

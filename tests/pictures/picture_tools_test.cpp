@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
+#include <cstdio>
+
 #include "picture_io.hpp"
 #include "support/test_machine.hpp"
 
@@ -19,16 +23,16 @@ namespace {
 using namespace pictures;
 namespace fs = std::filesystem;
 
-std::string DataFile(const std::string &name) {
+std::string DataFile(const std::string& name) {
     return std::string(TESSAL_DATA_DIR) + "/" + name;
 }
 
-std::string ReadBytes(const std::string &path) {
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int RunVlpic(const std::string &arguments) {
+int RunVlpic(const std::string& arguments) {
     return std::system(("'" + std::string(VLPIC) + "' " + arguments + " 2>/dev/null").c_str());
 }
 
@@ -51,6 +55,41 @@ RgbaImage TestCard() {
     return card;
 }
 
+// An image as a JPEG of quality 95.
+bool WriteJpeg(const std::string& path, const RgbaImage& image) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const std::size_t y = info.next_scanline;
+        for (int x = 0; x < image.width; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                row[x * 3 + k] = image.pixels[(y * image.width + x) * 4 + k];
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(f);
+    return true;
+}
+
 class PictureToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,7 +97,7 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
-    std::string In(const std::string &name) const { return (folder_ / name).string(); }
+    std::string In(const std::string& name) const { return (folder_ / name).string(); }
     fs::path folder_;
 };
 
@@ -76,7 +115,7 @@ TEST_F(PictureToolsTest, APuzzlePictureComesBackFromItsPngPixelForPixel) {
     ASSERT_EQ(picture.height, 150);
     EXPECT_EQ(picture.palette[0], (Colour{0, 0, 0}));
     EXPECT_EQ(picture.palette[15], (Colour{63, 63, 63}));
-    for (const Colour &c : picture.palette) {
+    for (const Colour& c : picture.palette) {
         ASSERT_TRUE(c[0] <= 63 && c[1] <= 63 && c[2] <= 63);
     }
     for (uint8_t p : picture.pixels) {
@@ -90,7 +129,7 @@ TEST_F(PictureToolsTest, APuzzlePictureComesBackFromItsPngPixelForPixel) {
     ASSERT_EQ(back.height, 150);
     double difference = 0;
     for (int i = 0; i < 300 * 150; ++i) {
-        const Colour &c = picture.palette[picture.pixels[i]];
+        const Colour& c = picture.palette[picture.pixels[i]];
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(back.pixels[i * 4 + k], DacTo8(c[k])) << "pixel " << i;
         }
@@ -137,6 +176,23 @@ TEST_F(PictureToolsTest, ATitlePictureKeepsItsSizeAndLeavesTheMenuColoursToTheMe
     EXPECT_NE(RunVlpic("title '" + In("wide.png") + "' '" + In("wide.v~l") + "'"), 0);
 }
 
+TEST_F(PictureToolsTest, APhotographAsJpegIsReadLikeAPng) {
+    ASSERT_TRUE(WriteJpeg(In("card.jpg"), TestCard()));
+    RgbaImage read;
+    std::string error;
+    ASSERT_TRUE(ReadImage(In("card.jpg"), read, error)) << error;
+    ASSERT_EQ(read.width, 600);
+    ASSERT_EQ(read.height, 400);
+    // Close to the card everywhere but at the stripes' edges: compare the middle of one stripe.
+    const RgbaImage card = TestCard();
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = (100 * 600 + 8) * 4 + k;
+        EXPECT_NEAR(read.pixels[at], card.pixels[at], 8) << k;
+    }
+    ASSERT_EQ(RunVlpic("puzzle '" + In("card.jpg") + "' '" + In("card.v~l") + "'"), 0);
+    EXPECT_EQ(fs::file_size(In("card.v~l")), 46208u);
+}
+
 TEST_F(PictureToolsTest, TheConverterRefusesWhatItCannotRead) {
     std::ofstream(In("junk.png")) << "not a picture";
     EXPECT_NE(RunVlpic("puzzle '" + In("junk.png") + "' '" + In("out.v~l") + "'"), 0);
@@ -161,7 +217,7 @@ TEST(ShippedFiles, PuzzlePicturesKeepBlackAtZeroAndWhiteAtFifteenAndFillTheirAre
         // Little flat black, which would look like the empty screen.
         const auto dark =
             std::count_if(picture.pixels.begin(), picture.pixels.end(), [&](uint8_t p) {
-                const Colour &c = picture.palette[p];
+                const Colour& c = picture.palette[p];
                 return c[0] + c[1] + c[2] <= 6;
             });
         EXPECT_LT(dark, 300 * 150 / 20);
@@ -182,7 +238,7 @@ TEST(ShippedFiles, TitleArtStaysInsideItsBuffersAndItsRegisters) {
     EXPECT_EQ(tile.height, 40);
     EXPECT_EQ(dialog.width, 75);
     EXPECT_EQ(dialog.height, 23);
-    for (const IndexedImage *art : {&title, &tile}) {
+    for (const IndexedImage* art : {&title, &tile}) {
         EXPECT_LE(*std::max_element(art->pixels.begin(), art->pixels.end()), 250);
     }
     for (uint8_t p : dialog.pixels) {
@@ -196,14 +252,20 @@ TEST(ShippedFiles, TitleArtStaysInsideItsBuffersAndItsRegisters) {
 }
 
 TEST(ShippedFiles, TheTitlePictureSitsSeamlesslyOnTheTiledBackground) {
-    // Away from the lettering the picture shows the tile as the screen's tiling places it,
-    // so its left edge column continues the tile pattern at x 69.
+    // Away from the lettering the picture shows the tile as the screen's tiling places it, so
+    // all round its edge it continues the tile pattern from x 69.
     IndexedImage title, tile;
     std::string error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_01.v~l"), kTitlePalette, title, error)) << error;
     ASSERT_TRUE(ReadPictureFile(DataFile("bin_02.v~l"), kNoPalette, tile, error)) << error;
+    auto matches = [&](int x, int y) {
+        return title.pixels[y * title.width + x] == tile.pixels[(y % 40) * 40 + (69 + x) % 40];
+    };
     for (int y = 0; y < title.height; ++y) {
-        ASSERT_EQ(title.pixels[y * title.width], tile.pixels[(y % 40) * 40 + 69 % 40]) << y;
+        EXPECT_TRUE(matches(0, y) && matches(title.width - 1, y)) << "row " << y;
+    }
+    for (int x = 0; x < title.width; ++x) {
+        EXPECT_TRUE(matches(x, 0) && matches(x, title.height - 1)) << "column " << x;
     }
 }
 
@@ -260,7 +322,7 @@ TEST(ShippedFiles, TheSavedGamesHoldTwoValidSlots) {
     std::size_t next = 2;
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE(s + 1);
-        const std::vector<int> &header = lines[s];
+        const std::vector<int>& header = lines[s];
         ASSERT_EQ(header.size(), 4u);
         const int picture = header[0], count = header[1];
         EXPECT_TRUE(picture >= 0 && picture <= 3);
@@ -285,7 +347,7 @@ TEST(ShippedFiles, TheSavedGamesHoldTwoValidSlots) {
         std::vector<int> levels;
         int placed = 0;
         for (int n = 1; n <= count; ++n) {
-            const std::vector<int> &piece = lines[next + n - 1];
+            const std::vector<int>& piece = lines[next + n - 1];
             ASSERT_EQ(piece.size(), 3u);
             EXPECT_TRUE(piece[0] >= 9 && piece[0] <= 309 - w) << "piece " << n;
             EXPECT_TRUE(piece[1] >= 42 && piece[1] <= 192 - h) << "piece " << n;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
@@ -44,7 +45,11 @@ protected:
         MachineTest::SetUp();
         folder_.CopyAllData();
     }
-    static void Play() { puzzle::PlayPuzzle(); }
+    // The picture chooser hands over with the pointer shown.
+    static void Play() {
+        input::MouseCommand(1);
+        puzzle::PlayPuzzle();
+    }
     testing_support::GameFolder folder_;
 };
 

@@ -1,6 +1,10 @@
 // Playing a puzzle: a whole game to the hall of fame, dragging, dropping, snapping, the right
 // button, the box and the Pieces frame, the clock, the song's end and Esc.
 #include <string>
+#include <vector>
+
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
 
 #include "halloffame/best_times.hpp"
 #include "input/mouse.hpp"
@@ -9,6 +13,7 @@
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
+#include "shell/startup.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -26,7 +31,11 @@ protected:
         folder_.CopyAllData();
         game.ChosenPicture = 1;
     }
-    static void Play() { puzzle::PlayPuzzle(); }
+    // The picture chooser hands over with the pointer shown.
+    static void Play() {
+        input::MouseCommand(1);
+        puzzle::PlayPuzzle();
+    }
     testing_support::GameFolder folder_;
 };
 
@@ -37,6 +46,7 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
         EXPECT_EQ(board.PieceCount, 50);
         EXPECT_EQ(game.CurrentPicture, 1);
         EXPECT_EQ(puzzle::CountOut(), 0);
+        EXPECT_TRUE(platform::PointerVisible());
     });
     int dropped = 0;
     for (int i = 0; i < 50; ++i) {
@@ -49,6 +59,7 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
                 const int p = board.DraggedPiece;
                 EXPECT_EQ(puzzle::CountPlaced(), i + 1);
                 EXPECT_EQ(board.DragState, 0);
+                EXPECT_TRUE(platform::PointerVisible());
                 EXPECT_TRUE(play_steps::ShowsPiece(p, puzzle::HomeX(p), puzzle::HomeY(p)));
                 // The pointer waits at the centre of the dropped piece.
                 EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
@@ -71,6 +82,32 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
     EXPECT_GT(halloffame::best.Times[entry], 10);
     EXPECT_EQ(std::string(halloffame::best.BestInitials[entry], 3), "ABC");
     EXPECT_NE(folder_.Read("ptimes.vl!").find("ABC"), std::string::npos);
+}
+
+TEST_F(PlayTest, AFinishedGameLeavesNothingBehindForTheNext) {
+    Steps steps;
+    steps.Then("wait 4\nclick 150 113\nwait 5\nclick 102 28\nwait 1").ChooseSize(0);
+    for (int i = 0; i < 50; ++i) {
+        steps.TakeAndDrop(NearHome(0, 0));
+    }
+    steps.Then("wait 3\ntype XYZ\nkey Enter\nwait 3\nkey Esc\nwait 8")
+        // The title again, and a second game.
+        .Then("click 150 113\nwait 5\nclick 102 28\nwait 1")
+        .ChooseSize(0)
+        .Then("wait 0.5")
+        .Do([] {
+            EXPECT_EQ(board.DragState, 0);
+            EXPECT_EQ(puzzle::CountOut(), 0);
+            EXPECT_EQ(puzzle::CountPlaced(), 0);
+            EXPECT_TRUE(play_steps::AllOfColour(9, 42, 308, 191, 0));
+            EXPECT_TRUE(platform::PointerVisible());
+            const platform::MouseDriver& m = platform::TheMachine().mouse;
+            EXPECT_EQ(m.xMax, 636);
+        })
+        .Then("key Esc\nwait 1\nclick 10 10\nwait 1");
+    int status = -2;
+    steps.Run([&status] { status = shell::RunGame(); });
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
@@ -127,6 +164,11 @@ TEST_F(PlayTest, DraggingOverAPieceLeavesItWhole) {
     for (int x = 60; x <= 200; x += 7) {
         steps.MoveTo(At(x, 90 + x / 10)).Then("wait 0.01");
     }
+    // Held still, the piece is not drawn again: only the clock may change the screen.
+    uint64_t version = 0;
+    steps.Do([&version] { version = platform::TheMachine().frameVersion; })
+        .Then("wait 0.3")
+        .Do([&version] { EXPECT_LT(platform::TheMachine().frameVersion - version, 10u); });
     steps.MoveTo(At(200, 150)).Then("wait 0.05\nup left\nwait 0.05").Do([&a] {
         const int b = board.DraggedPiece;
         EXPECT_TRUE(play_steps::ShowsPiece(a, 100, 100));
@@ -295,7 +337,31 @@ TEST_F(PlayTest, ClockGoesOnPastTheLargestStoredValue) {
     steps.ChooseSize(0)
         .Do([] { board.StartTime -= 40000; })
         .Then("wait 1.5")
-        .Do([] { EXPECT_EQ(board.ElapsedSeconds, 32767); });
+        .Do([] {
+            EXPECT_EQ(board.ElapsedSeconds, 32767);
+            // The clock on screen shows the real elapsed time, past 11 hours.
+            const int e = static_cast<int>(platform::TimeOfDay()) - board.StartTime;
+            ASSERT_GT(e, 40000);
+            std::vector<int> shown;
+            for (int y = 31; y <= 39; ++y) {
+                for (int x = 54; x <= 122; ++x) {
+                    shown.push_back(testing_support::Pixel(x, y));
+                }
+            }
+            bool matches = false;
+            for (int candidate = e - 1; candidate <= e + 1; ++candidate) {
+                graphics::FillBox(54, 31, 122, 39, 0);
+                graphics::DrawTime(62, 39, candidate, 1, 255);
+                bool same = true;
+                for (int y = 31, i = 0; y <= 39; ++y) {
+                    for (int x = 54; x <= 122; ++x, ++i) {
+                        same = same && testing_support::Pixel(x, y) == shown[i];
+                    }
+                }
+                matches = matches || same;
+            }
+            EXPECT_TRUE(matches);
+        });
     EXPECT_EQ(steps.Run(Play), 100);
 }
 

@@ -28,7 +28,7 @@ std::string FontFile(std::initializer_list<InkCell> cells, int w = 8, int h = 8,
     std::string file(30 + 16 * w * h, '\0');
     file[6] = static_cast<char>(w);
     file[8] = static_cast<char>(h);
-    for (const InkCell &c : cells) {
+    for (const InkCell& c : cells) {
         const int p = (c.code - 1) * w * h + c.column * h + c.row;  // bit number from 0
         file[30 + p / 8] = static_cast<char>(file[30 + p / 8] | (1 << (p % 8)));
     }
@@ -38,7 +38,7 @@ std::string FontFile(std::initializer_list<InkCell> cells, int w = 8, int h = 8,
 // Every pixel of the frame that is not `paper`, as (x, y, colour).
 struct Ink {
     int x, y, colour;
-    bool operator==(const Ink &) const = default;
+    bool operator==(const Ink&) const = default;
 };
 std::vector<Ink> InkOn(int paper = 0) {
     std::vector<Ink> ink;
@@ -52,7 +52,7 @@ std::vector<Ink> InkOn(int paper = 0) {
     return ink;
 }
 
-void PrintTo(const Ink &i, std::ostream *os) {
+void PrintTo(const Ink& i, std::ostream* os) {
     *os << "(" << i.x << "," << i.y << ":" << i.colour << ")";
 }
 
@@ -93,7 +93,7 @@ TEST_F(TextTest, AFileShorterThanItsHeaderSaysLeavesTheMissingBitsZero) {
 }
 
 TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
-    for (const char *content : {"", "x"}) {
+    for (const char* content : {"", "x"}) {
         SCOPED_TRACE(std::strlen(content));
         testing_support::ResetEverything();
         if (std::strlen(content) > 0) {
@@ -120,6 +120,20 @@ TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {
     folder_.Write("standard.vlf", "ab");
     EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
     EXPECT_TRUE(folder_.Exists("standard.vlf"));
+}
+
+TEST_F(TextTest, NegativeGlyphSizesReadNoGlyphs) {
+    // Both negative: their product is positive, but there are no columns and no rows.
+    std::string file = FontFile({}, 8, 8);
+    file[6] = file[7] = file[8] = file[9] = '\xEC';  // -4884 x -4884
+    file.append(70000, '\xFF');
+    folder_.Write("standard.vlf", file);
+    EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
+    for (int p = 1; p <= 16384; ++p) {
+        ASSERT_EQ(graphics::font.FontBits[p], 0) << "cell " << p;
+    }
+    graphics::DrawText("AB", 100, 50, 1, 1, 10, 9);
+    EXPECT_TRUE(InkOn().empty());
 }
 
 TEST_F(TextTest, GlyphsTooLargeForTheCellTableAreRefused) {
@@ -281,6 +295,15 @@ TEST_F(TextTest, TheGradientStepFollowsTheGlyphHeight) {
     }
 }
 
+TEST_F(TextTest, AVerticalStepOfZeroDrawsWithoutAGradient) {
+    UseFont({{'A', 0, 0}});
+    // G = 0: no step; style 3's block is one pixel column of height 1 at y0 = 50.
+    graphics::DrawText("A", 100, 50, 1, 0, 3, 20);
+    EXPECT_EQ(Pixel(100, 50), 19);
+    graphics::DrawText("A", 100, 80, 1, 0, 2, 20);
+    EXPECT_NE(Pixel(100, 80), 0);
+}
+
 TEST_F(TextTest, StyleFourSlantsTheGradientWithALeftOutline) {
     UseFont({{'A', 0, 0}});
     // Start: y0 = 42, x = 78; block (78..79, 43..44) moved right by 17.2 and 17.6.
@@ -305,7 +328,7 @@ TEST_F(TextTest, BeginGameInStyleFiveCoversRows111To118FromX113) {
     graphics::FillBox(0, 0, 319, 199, 7);
     graphics::DrawText("Begin game", 117, 118, 1, 1, 5, 0);
     int left = 320, top = 200, bottom = -1;
-    for (const Ink &i : InkOn(7)) {
+    for (const Ink& i : InkOn(7)) {
         left = std::min(left, i.x);
         top = std::min(top, i.y);
         bottom = std::max(bottom, i.y);
@@ -382,7 +405,7 @@ TEST_F(TextTest, TimesShowTwoDigitHoursMinutesAndSeconds) {
     graphics::LoadFont();
     struct Case {
         int seconds;
-        const char *text;
+        const char* text;
     };
     for (const Case c :
          {Case{0, "00:00:00"}, Case{59, "00:00:59"}, Case{60, "00:01:00"}, Case{3725, "01:02:05"},
@@ -414,7 +437,7 @@ protected:
         music::state.ChannelState.assign(2, music::ChannelRecord{});
         platform::headless::SetCallCost(1.0);
     }
-    int MusicSteps(const std::function<void()> &work) {
+    int MusicSteps(const std::function<void()>& work) {
         const double before = platform::headless::Now();
         work();
         return static_cast<int>(std::lround(platform::headless::Now() - before));

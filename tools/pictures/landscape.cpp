@@ -15,12 +15,12 @@ namespace {
 
 using Rgb = std::array<double, 3>;  // 0..1
 
-Rgb Mix(const Rgb &a, const Rgb &b, double t) {
+Rgb Mix(const Rgb& a, const Rgb& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
 }
 
-Rgb Scale(const Rgb &a, double k) {
+Rgb Scale(const Rgb& a, double k) {
     return {a[0] * k, a[1] * k, a[2] * k};
 }
 
@@ -105,7 +105,7 @@ double NearRidge(double u) {
 }
 
 // The land above the water line, or false for sky.
-bool Land(double u, double v, Rgb &c) {
+bool Land(double u, double v, Rgb& c) {
     const double far = FarRidge(u), near = NearRidge(u);
     if (v >= near) {
         // Near slopes: dark forest green with rocky streaks.
@@ -130,7 +130,7 @@ bool Land(double u, double v, Rgb &c) {
 }
 
 // Pines along the shores: a tree every little way, taller towards the edges of the picture.
-bool Pine(double u, double v, Rgb &c) {
+bool Pine(double u, double v, Rgb& c) {
     const double spacing = 0.035;
     const int k = static_cast<int>(std::floor(u / spacing));
     for (int j = k - 1; j <= k + 1; ++j) {
@@ -218,7 +218,7 @@ Rgb Scene(double u, double v) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: landscape OUT.png\n";
         return 2;

@@ -14,21 +14,21 @@ namespace pictures {
 
 namespace {
 
-void Put16(std::vector<uint8_t> &out, std::size_t at, int v) {
+void Put16(std::vector<uint8_t>& out, std::size_t at, int v) {
     out[at] = static_cast<uint8_t>(v & 0xFF);
     out[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-int Get16(const std::vector<uint8_t> &in, std::size_t at) {
+int Get16(const std::vector<uint8_t>& in, std::size_t at) {
     return in[at] | (in[at + 1] << 8);
 }
 
 struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool ReadPng(std::FILE *f, RgbaImage &image, std::string &error) {
+bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -68,10 +68,10 @@ struct JpegError {
 };
 
 void JpegFails(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError *>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-bool ReadJpeg(std::FILE *f, RgbaImage &image, std::string &error) {
+bool ReadJpeg(std::FILE* f, RgbaImage& image, std::string& error) {
     jpeg_decompress_struct info{};
     JpegError jerr{};
     info.err = jpeg_std_error(&jerr.manager);
@@ -106,9 +106,9 @@ bool ReadJpeg(std::FILE *f, RgbaImage &image, std::string &error) {
     return true;
 }
 
-bool WritePng(const std::string &path, int width, int height, int colourType,
-              const std::vector<uint8_t> &pixels, int bytesPerPixel,
-              const std::vector<Colour> *palette, std::string &error) {
+bool WritePng(const std::string& path, int width, int height, int colourType,
+              const std::vector<uint8_t>& pixels, int bytesPerPixel,
+              const std::vector<Colour>* palette, std::string& error) {
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) {
         error = "cannot write " + path;
@@ -132,7 +132,7 @@ bool WritePng(const std::string &path, int width, int height, int colourType,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> entries;
     if (palette) {
-        for (const Colour &c : *palette) {
+        for (const Colour& c : *palette) {
             entries.push_back({DacTo8(c[0]), DacTo8(c[1]), DacTo8(c[2])});
         }
         entries.resize(256, png_color{0, 0, 0});
@@ -149,8 +149,8 @@ bool WritePng(const std::string &path, int width, int height, int colourType,
 
 }  // namespace
 
-bool WritePictureFile(const std::string &path, const IndexedImage &image, PaletteLayout layout,
-                      std::string &error) {
+bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
+                      std::string& error) {
     const std::size_t length = 4 + static_cast<std::size_t>(image.width) * image.height;
     if (length > 0xFFFF) {
         error = "the image block does not fit a 16-bit length";
@@ -183,8 +183,7 @@ bool WritePictureFile(const std::string &path, const IndexedImage &image, Palett
         }
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char *>(out.data()),
-               static_cast<std::streamsize>(out.size()));
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!file) {
         error = "cannot write " + path;
         return false;
@@ -192,8 +191,8 @@ bool WritePictureFile(const std::string &path, const IndexedImage &image, Palett
     return true;
 }
 
-bool ReadPictureFile(const std::string &path, PaletteLayout layout, IndexedImage &image,
-                     std::string &error) {
+bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage& image,
+                     std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;
@@ -228,7 +227,7 @@ bool ReadPictureFile(const std::string &path, PaletteLayout layout, IndexedImage
     return true;
 }
 
-bool ReadImage(const std::string &path, RgbaImage &image, std::string &error) {
+bool ReadImage(const std::string& path, RgbaImage& image, std::string& error) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) {
         error = "cannot open " + path;
@@ -247,12 +246,12 @@ bool ReadImage(const std::string &path, RgbaImage &image, std::string &error) {
     return false;
 }
 
-bool WriteIndexedPng(const std::string &path, const IndexedImage &image, std::string &error) {
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {
     return WritePng(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.pixels, 1,
                     &image.palette, error);
 }
 
-bool WriteRgbaPng(const std::string &path, const RgbaImage &image, std::string &error) {
+bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string& error) {
     return WritePng(path, image.width, image.height, PNG_COLOR_TYPE_RGBA, image.pixels, 4, nullptr,
                     error);
 }

@@ -37,21 +37,21 @@ inline constexpr PaletteLayout kNoPalette{};
 
 /// Writes a picture file: the 7-byte header, the image block, and the palette at its offset.
 /// Fails (false, with a reason) when the block would run into the palette.
-bool WritePictureFile(const std::string &path, const IndexedImage &image, PaletteLayout layout,
-                      std::string &error);
+bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
+                      std::string& error);
 
 /// Reads a picture file back; the palette is read when the layout has one.
-bool ReadPictureFile(const std::string &path, PaletteLayout layout, IndexedImage &image,
-                     std::string &error);
+bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage& image,
+                     std::string& error);
 
 /// Reads a PNG or a JPEG (chosen by its first bytes) as true colour.
-bool ReadImage(const std::string &path, RgbaImage &image, std::string &error);
+bool ReadImage(const std::string& path, RgbaImage& image, std::string& error);
 
 /// Writes an indexed PNG, the palette's 6-bit intensities spread to 8 bits.
-bool WriteIndexedPng(const std::string &path, const IndexedImage &image, std::string &error);
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error);
 
 /// Writes a true-colour PNG.
-bool WriteRgbaPng(const std::string &path, const RgbaImage &image, std::string &error);
+bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string& error);
 
 /// A DAC intensity 0..63 as an 8-bit one, and back to the nearest DAC intensity.
 inline uint8_t DacTo8(uint8_t v) {

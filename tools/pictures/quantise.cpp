@@ -8,18 +8,18 @@
 
 namespace pictures {
 
-bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColour> &pinned,
-              IndexedImage &out, std::string &error) {
-    liq_attr *attr = liq_attr_create();
+bool Quantise(const RgbaImage& source, int colours, const std::vector<PinnedColour>& pinned,
+              IndexedImage& out, std::string& error) {
+    liq_attr* attr = liq_attr_create();
     liq_set_max_colors(attr, colours);
     liq_set_min_posterization(attr, 2);  // the DAC keeps 6 bits of each component
     liq_set_speed(attr, 1);
-    liq_image *image =
+    liq_image* image =
         liq_image_create_rgba(attr, source.pixels.data(), source.width, source.height, 0);
-    for (const PinnedColour &p : pinned) {
+    for (const PinnedColour& p : pinned) {
         liq_image_add_fixed_color(image, liq_color{p.red, p.green, p.blue, 255});
     }
-    liq_result *result = nullptr;
+    liq_result* result = nullptr;
     if (liq_image_quantize(image, attr, &result) != LIQ_OK) {
         error = "the quantiser failed";
         liq_image_destroy(image);
@@ -29,21 +29,21 @@ bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColo
     liq_set_dithering_level(result, 1.0f);
     std::vector<uint8_t> remapped(static_cast<std::size_t>(source.width) * source.height);
     liq_write_remapped_image(result, image, remapped.data(), remapped.size());
-    const liq_palette *palette = liq_get_palette(result);
+    const liq_palette* palette = liq_get_palette(result);
 
     // Move every pinned colour to its register; the others fill the rest in the quantiser's
     // order.
     const int count = static_cast<int>(palette->count);
     std::vector<int> registerOf(count, -1);
     std::vector<bool> taken(colours, false);
-    for (const PinnedColour &p : pinned) {
+    for (const PinnedColour& p : pinned) {
         int best = -1;
         long bestDistance = 0;
         for (int i = 0; i < count; ++i) {
             if (registerOf[i] >= 0) {
                 continue;
             }
-            const liq_color &c = palette->entries[i];
+            const liq_color& c = palette->entries[i];
             const long d =
                 std::labs(c.r - p.red) + std::labs(c.g - p.green) + std::labs(c.b - p.blue);
             if (best < 0 || d < bestDistance) {
@@ -71,12 +71,12 @@ bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColo
     out.height = source.height;
     out.palette.assign(colours, Colour{0, 0, 0});
     for (int i = 0; i < count; ++i) {
-        const liq_color &c = palette->entries[i];
+        const liq_color& c = palette->entries[i];
         out.palette[registerOf[i]] = {static_cast<uint8_t>(c.r >> 2),
                                       static_cast<uint8_t>(c.g >> 2),
                                       static_cast<uint8_t>(c.b >> 2)};
     }
-    for (const PinnedColour &p : pinned) {
+    for (const PinnedColour& p : pinned) {
         out.palette[p.index] = {static_cast<uint8_t>(p.red >> 2),
                                 static_cast<uint8_t>(p.green >> 2),
                                 static_cast<uint8_t>(p.blue >> 2)};
@@ -91,7 +91,7 @@ bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColo
     return true;
 }
 
-RgbaImage FitTo(const RgbaImage &source, int width, int height) {
+RgbaImage FitTo(const RgbaImage& source, int width, int height) {
     // The largest middle part of the source with the target's shape.
     double cropW = source.width, cropH = source.height;
     if (cropW * height > cropH * width) {
@@ -119,7 +119,7 @@ RgbaImage FitTo(const RgbaImage &source, int width, int height) {
                     const double wx = std::min<double>(u + 1, x1) - std::max<double>(u, x0);
                     const int cu = std::clamp(u, 0, source.width - 1);
                     const int cv = std::clamp(v, 0, source.height - 1);
-                    const uint8_t *p =
+                    const uint8_t* p =
                         &source.pixels[(static_cast<std::size_t>(cv) * source.width + cu) * 4];
                     for (int k = 0; k < 4; ++k) {
                         sum[k] += p[k] * wx * wy;

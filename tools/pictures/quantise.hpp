@@ -15,11 +15,11 @@ struct PinnedColour {
 
 /// Quantises to `colours` registers (0..colours - 1) with dithering; each pinned colour sits at
 /// its register. Fails with a reason.
-bool Quantise(const RgbaImage &source, int colours, const std::vector<PinnedColour> &pinned,
-              IndexedImage &out, std::string &error);
+bool Quantise(const RgbaImage& source, int colours, const std::vector<PinnedColour>& pinned,
+              IndexedImage& out, std::string& error);
 
 /// Crops the middle of the image to the shape of width x height and scales it to that size,
 /// averaging the source pixels under each new one.
-RgbaImage FitTo(const RgbaImage &source, int width, int height);
+RgbaImage FitTo(const RgbaImage& source, int width, int height);
 
 }  // namespace pictures

@@ -30,7 +30,7 @@ constexpr int kOutline = 129;     // 129: the lettering's outline
 constexpr int kPieceRamps = 137;  // 137..200: four piece colours of 16 shades each
 constexpr int kRampLength = 16;
 
-Colour Mix(const std::array<double, 3> &a, const std::array<double, 3> &b, double t) {
+Colour Mix(const std::array<double, 3>& a, const std::array<double, 3>& b, double t) {
     Colour c{};
     for (int k = 0; k < 3; ++k) {
         c[k] = static_cast<uint8_t>(std::clamp(std::lround(a[k] + (b[k] - a[k]) * t), 0L, 63L));
@@ -39,7 +39,7 @@ Colour Mix(const std::array<double, 3> &a, const std::array<double, 3> &b, doubl
 }
 
 // A ramp through several colours, t from 0 to 1.
-Colour Ramp(const std::vector<std::array<double, 3>> &stops, double t) {
+Colour Ramp(const std::vector<std::array<double, 3>>& stops, double t) {
     const double at = std::clamp(t, 0.0, 1.0) * static_cast<double>(stops.size() - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(at), stops.size() - 2);
     return Mix(stops[i], stops[i + 1], at - static_cast<double>(i));
@@ -96,7 +96,7 @@ struct Jigsaw {
     std::vector<int> topKnob;  // per cell: +1 the upper neighbour's knob comes in, -1 ours goes out
     double radius, reach, neck;
 
-    int Dir(const std::vector<int> &table, long ci, long cj) const {
+    int Dir(const std::vector<int>& table, long ci, long cj) const {
         const long i = ((ci % periodX) + periodX) % periodX;
         const long j = ((cj % periodY) + periodY) % periodY;
         return table[static_cast<std::size_t>(j * periodX + i)];
@@ -135,7 +135,7 @@ struct Jigsaw {
 };
 
 // Distance from pixel (x, y) to the nearest pixel of another piece, up to `limit`.
-double EdgeDistance(const std::function<long(int, int)> &owner, int x, int y, int limit) {
+double EdgeDistance(const std::function<long(int, int)>& owner, int x, int y, int limit) {
     const long own = owner(x, y);
     double best = limit;
     for (int dy = -limit; dy <= limit; ++dy) {
@@ -150,7 +150,7 @@ double EdgeDistance(const std::function<long(int, int)> &owner, int x, int y, in
 }
 
 // Light from the top left on a bevel of the given depth: > 0 facing the light.
-double BevelLight(const std::function<double(int, int)> &depth, int x, int y) {
+double BevelLight(const std::function<double(int, int)>& depth, int x, int y) {
     return (depth(x + 1, y) - depth(x - 1, y)) + (depth(x, y + 1) - depth(x, y - 1));
 }
 
@@ -160,14 +160,14 @@ long CellId(std::pair<long, long> cell) {
 
 // ---- The background tile ----------------------------------------------------------------------
 
-const Jigsaw &TileCut() {
+const Jigsaw& TileCut() {
     static const Jigsaw cut{40, 40, 1, 1, {1}, {1}, 6.5, 6.0, 3.5};
     return cut;
 }
 
 // Brightness 0..1 of the background at screen pixel (x, y), the same for every copy of the tile.
 double BackgroundBrightness(int x, int y) {
-    const Jigsaw &cut = TileCut();
+    const Jigsaw& cut = TileCut();
     auto owner = [&](int u, int v) { return CellId(cut.Owner(u + 0.5, v + 0.5)); };
     auto depth = [&](int u, int v) { return EdgeDistance(owner, u, v, 3); };
     // A faint cloudy grain that repeats with the tile.
@@ -194,8 +194,8 @@ IndexedImage TitleTile() {
 
 // ---- The dialog tile --------------------------------------------------------------------------
 
-// Four shades only, registers 251 (lightest) to 254 (darkest): each screen that uses the tile
-// gives them its own tint.
+// Dark shades only, from registers 251 (lightest) to 254 (darkest): each screen that uses the
+// tile gives them its own tint.
 IndexedImage DialogTile() {
     static const Jigsaw cut{25, 23, 3, 1, {1, -1, 1}, {1, -1, -1}, 4.0, 3.5, 2.2};
     auto owner = [&](int u, int v) { return CellId(cut.Owner(u + 0.5, v + 0.5)); };
@@ -206,13 +206,14 @@ IndexedImage DialogTile() {
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 75; ++x) {
             const double light = BevelLight(depth, x, y);
-            int index = 252;
-            if (depth(x, y) <= 1.0 && light <= 0) {
+            // Base 253, lit edges 252, shaded edges and the cuts 254. Register 251 is left out:
+            // the save and load screen tints 252..255 instead, and 251 there still holds the
+            // first menu item's bright colour.
+            int index = 253;
+            if ((depth(x, y) <= 1.0 && light <= 0) || light < -0.5) {
                 index = 254;
             } else if (light > 0.5) {
-                index = 251;
-            } else if (light < -0.5) {
-                index = 253;
+                index = 252;
             }
             tile.pixels.push_back(static_cast<uint8_t>(index));
         }
@@ -229,7 +230,7 @@ double Capsule(double x, double y, double ax, double ay, double bx, double by, d
     return std::hypot(px - vx * t, py - vy * t) - r;
 }
 
-double Polyline(double x, double y, const std::vector<std::array<double, 2>> &points, double r) {
+double Polyline(double x, double y, const std::vector<std::array<double, 2>>& points, double r) {
     double d = 1e9;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         d = std::min(
@@ -331,7 +332,7 @@ struct LoosePiece {
 };
 
 // Is the point, in the piece's own frame (cell from 0 to size), inside the piece?
-bool InPiece(const LoosePiece &p, double u, double v) {
+bool InPiece(const LoosePiece& p, double u, double v) {
     const double r = p.size * 0.145, reach = p.size * 0.18, neck = p.size * 0.075;
     const double s = p.size;
     auto knob = [&](double across, double along) {
@@ -355,7 +356,7 @@ bool InPiece(const LoosePiece &p, double u, double v) {
            (p.top > 0 && knob(-v, mu)) || (p.bottom > 0 && knob(v - s, mu));
 }
 
-bool PieceAt(const LoosePiece &p, double x, double y) {
+bool PieceAt(const LoosePiece& p, double x, double y) {
     const double a = p.angle * kPi / 180;
     const double dx = x - p.cx, dy = y - p.cy;
     const double u = std::cos(a) * dx + std::sin(a) * dy + p.size / 2;
@@ -371,14 +372,14 @@ constexpr int kPictureW = 251, kPictureH = 67;
 IndexedImage TitlePicture() {
     const std::vector<Letter> letters = TitleLetters();
     double width = 0;
-    for (const Letter &letter : letters) {
+    for (const Letter& letter : letters) {
         width += letter.advance;
     }
     // The lettering stands centred over the menu, which is centred on the screen.
     const double startX = 160 - kPictureX - width / 2;
     auto lettering = [&](double x, double y) {
         double d = 1e9, at = startX;
-        for (const Letter &letter : letters) {
+        for (const Letter& letter : letters) {
             d = std::min(d, letter.shape(x - at, y));
             at += letter.advance;
         }
@@ -388,7 +389,7 @@ IndexedImage TitlePicture() {
         // Two pieces fitted together, and a third lying by, still to be placed.
         {199, 25, 26, 0, 0, -1, 1, 1, -1},
         {225, 25, 26, 0, 2, -1, -1, 1, 1},
-        {214, 53, 18, 14, 1, 1, -1, -1, 1},
+        {213, 48, 17, 14, 1, 1, -1, -1, 1},
     };
     auto pieceAt = [&](double x, double y) {
         // The topmost piece covering most of the pixel round the point, or -1.
@@ -466,7 +467,7 @@ IndexedImage TitlePicture() {
 }
 
 // The title screen as the game draws it, for a look.
-IndexedImage TitleScreenPreview(const IndexedImage &picture, const IndexedImage &tile) {
+IndexedImage TitleScreenPreview(const IndexedImage& picture, const IndexedImage& tile) {
     IndexedImage screen;
     screen.width = 320;
     screen.height = 200;
@@ -485,14 +486,14 @@ IndexedImage TitleScreenPreview(const IndexedImage &picture, const IndexedImage 
     return screen;
 }
 
-int Fail(const std::string &error) {
+int Fail(const std::string& error) {
     std::cerr << "titleart: " << error << "\n";
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: titleart OUT_FOLDER [PREVIEW_FOLDER]\n";
         return 2;

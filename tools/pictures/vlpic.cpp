@@ -19,7 +19,7 @@ namespace {
 using namespace pictures;
 
 // A picture file's palette follows from its size.
-PaletteLayout LayoutOf(const std::string &path) {
+PaletteLayout LayoutOf(const std::string& path) {
     IndexedImage probe;
     std::string ignored;
     if (ReadPictureFile(path, kPuzzlePalette, probe, ignored)) {
@@ -31,14 +31,14 @@ PaletteLayout LayoutOf(const std::string &path) {
     return kNoPalette;
 }
 
-int Fail(const std::string &error) {
+int Fail(const std::string& error) {
     std::cerr << "vlpic: " << error << "\n";
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     std::string error;
     if ((mode == "puzzle" || mode == "title") && argc == 4) {

@@ -25,7 +25,7 @@ constexpr int kSeedTimes[4][5] = {
 // Each picture's times are a little longer or shorter than the table, in per cent.
 constexpr int kPictureFactor[4] = {100, 95, 110, 105};
 
-constexpr const char *kInitials[] = {
+constexpr const char* kInitials[] = {
     "ABE", "JMK", "SUE", "TOM", "LIZ", "RON", "KAT", "DAN", "EVA", "MAX",
     "PAM", "GUS", "IDA", "NED", "OLA", "BEN", "ZOE", "HAL", "FAY", "RAY",
 };
@@ -62,7 +62,7 @@ struct Slot {
 };
 
 // Home cell of piece n: the cells run down each column first.
-void Home(int n, int rows, int w, int h, int &x, int &y) {
+void Home(int n, int rows, int w, int h, int& x, int& y) {
     x = 9 + ((n - 1) / rows) * w;
     y = 42 + ((n - 1) % rows) * h;
 }
@@ -95,7 +95,7 @@ Slot HalfDoneGame(int picture, int seconds) {
     };
     int level = 0;
     for (int n = 1; n <= 150; ++n) {
-        Piece &p = slot.pieces[n];
+        Piece& p = slot.pieces[n];
         Home(n, kRows, kW, kH, p.x, p.y);
         const int c = (n - 1) / kRows, r = (n - 1) % kRows;
         const bool border = c == 0 || c == kColumns - 1 || r == 0 || r == kRows - 1;
@@ -107,7 +107,7 @@ Slot HalfDoneGame(int picture, int seconds) {
     }
     int loose = 0;
     for (int n = 2; loose < 15; n += 9) {
-        Piece &p = slot.pieces[n];
+        Piece& p = slot.pieces[n];
         if (p.level != 0) {
             continue;
         }
@@ -136,19 +136,19 @@ std::string Line(std::initializer_list<int> numbers) {
     return out + "\r\n";
 }
 
-std::string SavedGameFile(const Slot &one, const Slot &two) {
+std::string SavedGameFile(const Slot& one, const Slot& two) {
     std::string out = Line({one.picture, one.count, one.atHome, one.seconds}) +
                       Line({two.picture, two.count, two.atHome, two.seconds});
-    for (const Slot *slot : {&one, &two}) {
+    for (const Slot* slot : {&one, &two}) {
         for (int n = 1; n <= slot->count; ++n) {
-            const Piece &p = slot->pieces[n];
+            const Piece& p = slot->pieces[n];
             out += Line({p.x, p.y, p.level});
         }
     }
     return out;
 }
 
-bool WriteFile(const std::string &path, const std::string &bytes) {
+bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -156,7 +156,7 @@ bool WriteFile(const std::string &path, const std::string &bytes) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: shipdata OUT_FOLDER\n";
         return 2;

@@ -1,0 +1,409 @@
+// The saved-game file "piecedat.vl!" and the load and save dialogs.
+#include "puzzle/saved_game.hpp"
+
+#include <cerrno>
+#include <vector>
+
+#include "common/numeric.hpp"
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/text.hpp"
+#include "halloffame/hall_of_fame.hpp"
+#include "halloffame/safe_file.hpp"
+#include "input/mouse.hpp"
+#include "music/music_state.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/board.hpp"
+#include "puzzle/hotspots.hpp"
+#include "puzzle/play.hpp"
+#include "selection/picture_file.hpp"
+
+namespace puzzle {
+namespace {
+
+// The file as one stream of numbers, each ended by a comma or a line end; blanks in front of a
+// number are skipped. A field that is empty, holds anything but a number, or does not fit 16
+// bits makes the stream fail.
+class NumberStream {
+public:
+    explicit NumberStream(const std::string& text) : text_(text) {}
+
+    bool Next(int16_t& value) {
+        const std::size_t size = text_.size();
+        // After a line end the next line's blanks and line ends go too; after a comma only blanks.
+        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t' ||
+                              (!afterComma_ && (text_[at_] == '\r' || text_[at_] == '\n')))) {
+            ++at_;
+        }
+        bool negative = false;
+        if (at_ < size && (text_[at_] == '-' || text_[at_] == '+')) {
+            negative = text_[at_] == '-';
+            ++at_;
+        }
+        long number = 0;
+        std::size_t digits = 0;
+        while (at_ < size && text_[at_] >= '0' && text_[at_] <= '9') {
+            number = number * 10 + (text_[at_] - '0');
+            ++at_;
+            if (++digits > 6) {
+                return false;
+            }
+        }
+        if (digits == 0) {
+            return false;
+        }
+        number = negative ? -number : number;
+        if (number < -32768 || number > 32767) {
+            return false;
+        }
+        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t')) {
+            ++at_;
+        }
+        afterComma_ = false;
+        if (at_ < size) {
+            if (text_[at_] == ',') {
+                afterComma_ = true;
+                ++at_;
+            } else if (text_[at_] != '\r' && text_[at_] != '\n') {
+                return false;
+            }
+        }
+        value = static_cast<int16_t>(number);
+        return true;
+    }
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+    bool afterComma_ = false;
+};
+
+std::string Line(std::initializer_list<int> numbers) {
+    std::string line;
+    for (const int n : numbers) {
+        if (!line.empty()) {
+            line += ',';
+        }
+        line += std::to_string(n);
+    }
+    return line + "\r\n";
+}
+
+// A number inside a text: one blank in front, or the minus sign in its place.
+std::string Str(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+struct PanelPlace {
+    int puzzleX, puzzleY, piecesX, piecesY, timeLabelX, timeLabelY, timeX, timeY, doneX, doneY;
+};
+constexpr PanelPlace kPanels[3] = {
+    {},
+    {33, 68, 26, 77, 33, 85, 72, 85, 25, 94},
+    {28, 128, 21, 137, 28, 145, 68, 145, 20, 154},
+};
+
+void DrawSummary(int s, const SlotHeader& header) {
+    const PanelPlace& at = kPanels[s];
+    const int colour = game.PromptColour;
+    graphics::DrawText("Puzzle" + Str(header.picture + 1), at.puzzleX, at.puzzleY, 1, 1, 1, colour);
+    graphics::DrawText(Str(header.pieceCount) + " Piece Puzzle", at.piecesX, at.piecesY, 1, 1, 1,
+                       colour);
+    graphics::DrawText("Time:", at.timeLabelX, at.timeLabelY, 1, 1, 1, colour);
+    graphics::DrawTime(at.timeX, at.timeY, header.seconds, 1, colour);
+    const float done = static_cast<float>(header.placed) / static_cast<float>(header.pieceCount);
+    const int percent = static_cast<int>(done * 100.0f);  // truncated toward zero
+    graphics::DrawText(Str(percent) + "% completed", at.doneX, at.doneY, 1, 1, 1, colour);
+}
+
+const char* ProblemText(SavedFileProblem problem) {
+    switch (problem) {
+    case SavedFileProblem::Missing:
+        return "No saved games file.";
+    case SavedFileProblem::Unreadable:
+        return "Saved games file cannot be read.";
+    default:
+        return "Saved games file is damaged.";
+    }
+}
+
+// A notice on the band between the two slot panels until the next click or key; the dialog
+// then goes on as before.
+void ShowNotice(const std::string& text) {
+    std::vector<uint8_t> under(4 + 284 * 12);
+    input::MouseCommand(2);
+    graphics::GetBlock(21, 101, 304, 112, under);
+    graphics::FillBox(21, 101, 304, 112, game.FrameColour);
+    graphics::DrawText(text, 28, 110, 1, 1, 1, game.TextColour);
+    input::MouseCommand(1);
+    bool held = true;  // the press that brought the notice up does not end it
+    for (;;) {
+        music::TickIfPlaying();
+        const input::MouseReading mouse = input::MouseRead();
+        input::UpdatePointer(mouse);
+        if (!input::ReadKey().empty()) {
+            break;
+        }
+        if (mouse.left == 0) {
+            held = false;
+        } else if (!held) {
+            break;
+        }
+    }
+    input::MouseCommand(2);
+    graphics::PutBlock(21, 101, under, graphics::kPset);
+    input::MouseCommand(1);
+    input::state.ButtonLatch = 1;
+}
+
+void OpenDialog(int mode) {
+    game.DoneFlag = 0;
+    input::MouseCommand(2);
+    graphics::FillBox(0, 0, 319, 199, 0);
+    graphics::SetDacColor(252, 28, 20, 3);
+    graphics::SetDacColor(253, 24, 18, 4);
+    graphics::SetDacColor(254, 24, 16, 5);
+    graphics::SetDacColor(255, 12, 10, 7);
+    selection::TileBackground();
+    graphics::FillBox(21, 57, 304, 98, game.PanelColour);
+    graphics::FillBox(21, 115, 304, 157, game.PanelColour);
+    graphics::DrawBox(21, 57, 304, 98, game.FrameColour);
+    // Kept as the game has it: the second outline lies one row below its fill.
+    graphics::DrawBox(21, 116, 304, 158, game.FrameColour);
+    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{244, 70, 273, 84},
+                                         std::array<int, 4>{244, 129, 273, 143},
+                                         std::array<int, 4>{129, 168, 187, 184}}) {
+        graphics::FillBox(x1, y1, x2, y2, game.FrameColour);
+        graphics::DrawBox(x1, y1, x2, y2, game.TextColour);
+    }
+    const char* title = mode == 1 ? "Load Puzzle" : "Save Puzzle";
+    graphics::DrawText(title, 76, 25, 2, 3, 1, game.FrameColour);
+    graphics::DrawText(title, 74, 23, 2, 3, 1, game.TextColour);
+}
+
+void DrawSummaries(const SavedGames& games, SavedFileProblem problem) {
+    for (int s = 1; s <= 2; ++s) {
+        const PanelPlace& at = kPanels[s];
+        if (problem != SavedFileProblem::None) {
+            // Safer than the original: a file that is missing or cannot be read whole is said
+            // so in the panels instead of being trusted.
+            graphics::DrawText(ProblemText(problem), at.puzzleX, at.puzzleY, 1, 1, 1,
+                               game.PromptColour);
+        } else if (!IsLoadableSlot(games.slot[s])) {
+            graphics::DrawText("This slot holds no valid game.", at.puzzleX, at.puzzleY, 1, 1, 1,
+                               game.PromptColour);
+        } else {
+            DrawSummary(s, games.slot[s].header);
+        }
+    }
+}
+
+void LoadSlot(const SavedSlot& slot) {
+    const int n = slot.header.pieceCount;
+    for (int i = 1; i <= n; ++i) {
+        board.PosX[static_cast<std::size_t>(i)] = slot.PosX[static_cast<std::size_t>(i)];
+        board.PosY[static_cast<std::size_t>(i)] = slot.PosY[static_cast<std::size_t>(i)];
+        board.Level[static_cast<std::size_t>(i)] = slot.Level[static_cast<std::size_t>(i)];
+    }
+    // The clock goes on from the stored time.
+    board.StartTime = common::RoundToInt(platform::TimeOfDay() -
+                                         static_cast<float>(slot.header.seconds));
+    board.NextClockUpdate = 0;
+    game.CurrentPicture = slot.header.picture;
+    const int sizeIndex = SizeIndexForCount(n);
+    SetPuzzleSize(sizeIndex);
+    game.SizeIndex = static_cast<int16_t>(sizeIndex);
+    selection::ShowPicture();
+    RebuildStackOrder();
+    CutPieces();
+    input::MouseCommand(1);
+}
+
+// The running game as a slot.
+SavedSlot RunningGame(int16_t placed) {
+    SavedSlot slot;
+    slot.header.picture = game.CurrentPicture;
+    slot.header.pieceCount = board.PieceCount;
+    slot.header.placed = placed;
+    // Safer than the original: the elapsed time comes from the clock and is held to 32767
+    // seconds, so a game longer than that is stored as 09:06:07 instead of a wrapped time.
+    slot.header.seconds = halloffame::ElapsedSinceStart();
+    for (int i = 1; i <= board.PieceCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        slot.PosX[k] = board.PosX[k];
+        slot.PosY[k] = board.PosY[k];
+        slot.Level[k] = board.Level[k];
+    }
+    return slot;
+}
+
+}  // namespace
+
+SavedFileProblem ReadSavedGames(SavedGames& games) {
+    std::string text;
+    const int error = halloffame::ReadWholeFile(kSavedGameFile, text);
+    if (error == ENOENT) {
+        return SavedFileProblem::Missing;
+    }
+    if (error != 0) {
+        return SavedFileProblem::Unreadable;
+    }
+    NumberStream numbers(text);
+    for (int s = 1; s <= 2; ++s) {
+        SlotHeader& h = games.slot[s].header;
+        if (!numbers.Next(h.picture) || !numbers.Next(h.pieceCount) || !numbers.Next(h.placed) ||
+            !numbers.Next(h.seconds)) {
+            return SavedFileProblem::Damaged;
+        }
+    }
+    for (int s = 1; s <= 2; ++s) {
+        SavedSlot& slot = games.slot[s];
+        const int n = slot.header.pieceCount;
+        if (n < 0 || n > kMaxPieces) {
+            return SavedFileProblem::Damaged;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (!numbers.Next(slot.PosX[k]) || !numbers.Next(slot.PosY[k]) ||
+                !numbers.Next(slot.Level[k])) {
+                return SavedFileProblem::Damaged;
+            }
+        }
+    }
+    return SavedFileProblem::None;
+}
+
+std::string FormatSavedGames(const SavedGames& games) {
+    std::string text;
+    for (int s = 1; s <= 2; ++s) {
+        const SlotHeader& h = games.slot[s].header;
+        text += Line({h.picture, h.pieceCount, h.placed, h.seconds});
+    }
+    for (int s = 1; s <= 2; ++s) {
+        const SavedSlot& slot = games.slot[s];
+        for (int i = 1; i <= slot.header.pieceCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            text += Line({slot.PosX[k], slot.PosY[k], slot.Level[k]});
+        }
+    }
+    return text;
+}
+
+bool IsLoadableSlot(const SavedSlot& slot) {
+    const int n = slot.header.pieceCount;
+    const int sizeIndex = SizeIndexForCount(n);
+    if (sizeIndex < 0 || slot.header.picture < 0 || slot.header.picture > 3) {
+        return false;
+    }
+    const int w = kPuzzleSizes[sizeIndex].PieceWidth, h = kPuzzleSizes[sizeIndex].PieceHeight;
+    std::array<bool, kMaxPieces + 1> levelSeen{};
+    int out = 0;
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const int level = slot.Level[k];
+        if (level < 0 || level > n) {
+            return false;
+        }
+        if (level == 0) {
+            continue;  // in the box: the position is stale and not used
+        }
+        if (levelSeen[static_cast<std::size_t>(level)]) {
+            return false;
+        }
+        levelSeen[static_cast<std::size_t>(level)] = true;
+        ++out;
+        const int x = slot.PosX[k], y = slot.PosY[k];
+        if (x < kAreaLeft || x > kAreaRight + 1 - w || y < kAreaTop || y > kAreaBottom + 1 - h) {
+            return false;
+        }
+    }
+    // Distinct levels, and none above the number of pieces out: exactly 1..out.
+    for (int level = out + 1; level <= n; ++level) {
+        if (levelSeen[static_cast<std::size_t>(level)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SaveLoadDialog(int mode) {
+    OpenDialog(mode);
+    const int16_t placed = CountPlaced();
+    {
+        SavedGames games;
+        DrawSummaries(games, ReadSavedGames(games));
+    }
+    graphics::DrawText("OK", 255, 81, 1, 1, 5, game.ItemColour);
+    graphics::DrawText("OK", 255, 140, 1, 1, 5, game.ItemColour);
+    graphics::DrawText("Cancel", 140, 180, 1, 1, 5, game.ItemColour);
+    input::MouseCommand(1);
+    game.SlotChoice = 0;
+
+    input::InputState& in = input::state;
+    for (;;) {
+        music::TickIfPlaying();
+        const input::MouseReading mouse = input::MouseRead();
+        input::UpdatePointer(mouse);
+        if (input::IsEsc(input::ReadKey())) {
+            RedrawPlayScreen();
+            return;
+        }
+        if (mouse.left == 0) {
+            in.ButtonLatch = 0;
+        }
+        if (mouse.left != 0 && in.ButtonLatch == 0) {
+            CheckHotSpot(244, 129, 273, 143, 23);
+            CheckHotSpot(244, 70, 273, 84, 22);
+            CheckHotSpot(129, 168, 187, 184, 21);
+            if (game.DoneFlag == 1) {
+                RedrawPlayScreen();
+                return;
+            }
+            const int s = game.SlotChoice;
+            if (s == 1 || s == 2) {
+                game.SlotChoice = 0;
+                // The file is read whole before anything changes; a slot that cannot be taken
+                // up, or a file whose other slot cannot be kept, is refused on this screen.
+                SavedGames games;
+                const SavedFileProblem problem = ReadSavedGames(games);
+                if (problem != SavedFileProblem::None) {
+                    // Safer than the original: the file was trusted, so a missing, unreadable
+                    // or damaged one could stop the game, corrupt the board or lose the other
+                    // slot on a save.
+                    ShowNotice(std::string(mode == 1 ? "Not loaded: " : "Not saved: ") +
+                               (problem == SavedFileProblem::Missing      ? "no file."
+                                : problem == SavedFileProblem::Unreadable ? "unreadable file."
+                                                                          : "damaged file."));
+                    continue;
+                }
+                if (mode == 1) {
+                    if (!IsLoadableSlot(games.slot[s])) {
+                        // Safer than the original: a slot with a size that is not one of the
+                        // four, a picture that does not exist or pieces that are not a board
+                        // is never loaded over the running game.
+                        ShowNotice("This slot cannot be loaded.");
+                        continue;
+                    }
+                    input::MouseCommand(2);
+                    graphics::ClearScreen();
+                    DrawPlayScreen();
+                    graphics::FadeOut(251);
+                    LoadSlot(games.slot[s]);
+                } else {
+                    games.slot[s] = RunningGame(placed);
+                    // Safer than the original: the file is replaced whole or not at all, and a
+                    // write that fails is reported here; the game goes on either way.
+                    if (halloffame::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
+                        ShowNotice("The game could not be saved!");
+                        continue;
+                    }
+                }
+                RedrawPlayScreen();
+                return;
+            }
+        }
+        if (mouse.left != 0) {
+            in.ButtonLatch = 1;
+        }
+    }
+}
+
+}  // namespace puzzle
