@@ -15,12 +15,17 @@
 
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
+#include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "music/sequencer.hpp"
 #include "music/song.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/board.hpp"
+#include "puzzle/game_state.hpp"
+#include "puzzle/saved_game.hpp"
 #include "selection/picture_file.hpp"
 
 namespace fuzz {
@@ -104,6 +109,61 @@ void Require(bool holds, const char* what) {
         std::fprintf(stderr, "tessal2 fuzz: %s\n", what);
         std::abort();
     }
+}
+
+// The four puzzle pictures, linked in from the game's data, for a load to show.
+void LinkPuzzlePictures() {
+    for (const char* name : {"Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l"}) {
+        std::error_code ignored;
+        fs::create_symlink(fs::path(TESSAL_DATA_DIR) / name, name, ignored);
+    }
+}
+
+// A 50-piece game of picture 2 under way: three pieces out, one of them at home.
+void StartRunningGame() {
+    puzzle::ResetGameState();
+    input::state = {};
+    puzzle::game.CurrentPicture = 2;
+    puzzle::game.SizeIndex = 0;
+    puzzle::SetPuzzleSize(0);
+    const int pieces[3] = {7, 19, 33};
+    for (int level = 1; level <= 3; ++level) {
+        const int p = pieces[level - 1];
+        puzzle::board.PosX[static_cast<std::size_t>(p)] =
+            static_cast<int16_t>(level == 1 ? puzzle::HomeX(p) : 40 + 50 * level);
+        puzzle::board.PosY[static_cast<std::size_t>(p)] =
+            static_cast<int16_t>(level == 1 ? puzzle::HomeY(p) : 60 + 10 * level);
+        puzzle::board.Level[static_cast<std::size_t>(p)] = static_cast<int16_t>(level);
+        puzzle::board.StackOrder[static_cast<std::size_t>(level)] = static_cast<int16_t>(p);
+    }
+    puzzle::board.StartTime = static_cast<int32_t>(platform::TimeOfDay()) - 1205;
+}
+
+// The dialog of this mode under the headless hand: OK of slot s, a click to take away any
+// notice, then Esc until the dialog has gone.
+Outcome RunDialog(int mode, int slot) {
+    std::vector<platform::headless::Command> commands;
+    std::string error;
+    const std::string script = std::string("wait 0.3\nclick 258 ") + (slot == 1 ? "77" : "136") +
+                               "\nwait 0.5\nclick 20 20\nwait 6\nkey Esc\nwait 1\n";
+    platform::headless::ParseScript(script, commands, error);
+    platform::headless::RunScript(std::move(commands));
+    return Guarded([mode] { puzzle::SaveLoadDialog(mode); });
+}
+
+bool SameSlot(const puzzle::SavedSlot& a, const puzzle::SavedSlot& b) {
+    const int n = a.header.pieceCount;
+    if (a.header.picture != b.header.picture || n != b.header.pieceCount ||
+        a.header.placed != b.header.placed || a.header.seconds != b.header.seconds) {
+        return false;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (a.PosX[k] != b.PosX[k] || a.PosY[k] != b.PosY[k] || a.Level[k] != b.Level[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -204,6 +264,71 @@ Outcome FuzzBestTimes(const uint8_t* data, std::size_t size) {
     return outcome;
 }
 
+Outcome FuzzSavedGameLoad(const uint8_t* data, std::size_t size) {
+    const InPrivateFolder folder;
+    platform::headless::Start({});
+    StartRunningGame();
+    LinkPuzzlePictures();
+    WriteInput(puzzle::kSavedGameFile, data, size);
+    const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
+    puzzle::SavedGames games;
+    const bool readable = puzzle::ReadSavedGames(games) == puzzle::SavedFileProblem::None;
+    const bool loadable = readable && puzzle::IsLoadableSlot(games.slot[slot]);
+    if (readable) {
+        // What was read writes back as text that reads the same.
+        const std::string text = puzzle::FormatSavedGames(games);
+        WriteInput(puzzle::kSavedGameFile, reinterpret_cast<const uint8_t*>(text.data()),
+                   text.size());
+        puzzle::SavedGames again;
+        Require(puzzle::ReadSavedGames(again) == puzzle::SavedFileProblem::None &&
+                    SameSlot(games.slot[1], again.slot[1]) && SameSlot(games.slot[2], again.slot[2]),
+                "a saved-game file written back does not read the same");
+        WriteInput(puzzle::kSavedGameFile, data, size);
+    }
+    Require(RunDialog(1, slot) == Outcome::Loaded, "the load dialog ended the program");
+    // Loaded or refused, the board is a board; a refused slot leaves the game as it was.
+    const std::string problem = BoardProblem();
+    Require(problem.empty(), problem.c_str());
+    if (loadable) {
+        Require(puzzle::board.PieceCount == games.slot[slot].header.pieceCount &&
+                    puzzle::game.CurrentPicture == games.slot[slot].header.picture,
+                "a loadable slot was not loaded");
+    } else {
+        Require(puzzle::board.PieceCount == 50 && puzzle::game.CurrentPicture == 2 &&
+                    puzzle::board.Level[33] == 3,
+                "a slot that cannot be loaded changed the game");
+    }
+    return loadable ? Outcome::Loaded : Outcome::Refused;
+}
+
+Outcome FuzzSavedGameSave(const uint8_t* data, std::size_t size) {
+    const InPrivateFolder folder;
+    platform::headless::Start({});
+    StartRunningGame();
+    WriteInput(puzzle::kSavedGameFile, data, size);
+    const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
+    puzzle::SavedGames before;
+    const bool readable = puzzle::ReadSavedGames(before) == puzzle::SavedFileProblem::None;
+    Require(RunDialog(2, slot) == Outcome::Loaded, "the save dialog ended the program");
+    std::ifstream in(puzzle::kSavedGameFile, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!readable) {
+        // A file that cannot be read whole is never overwritten: the other slot is in it.
+        Require(after == std::string(reinterpret_cast<const char*>(data), size),
+                "a save changed a file it could not read");
+        return Outcome::Refused;
+    }
+    puzzle::SavedGames saved;
+    Require(puzzle::ReadSavedGames(saved) == puzzle::SavedFileProblem::None,
+            "a save left a file that cannot be read");
+    Require(SameSlot(saved.slot[3 - slot], before.slot[3 - slot]), "a save lost the other slot");
+    const puzzle::SlotHeader& h = saved.slot[slot].header;
+    Require(h.picture == 2 && h.pieceCount == 50 && h.placed == 1 && (h.seconds == 1205 || h.seconds == 1206) &&
+                saved.slot[slot].Level[19] == 2,
+            "a save did not store the running game");
+    return Outcome::Loaded;
+}
+
 Outcome FuzzScript(const uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<platform::headless::Command> commands;
@@ -228,6 +353,8 @@ Entry EntryNamed(const std::string& name) {
         {"picture", FuzzPicture},
         {"best_times", FuzzBestTimes},
         {"script", FuzzScript},
+        {"saved_game_load", FuzzSavedGameLoad},
+        {"saved_game_save", FuzzSavedGameSave},
     };
     const auto found = entries.find(name);
     return found == entries.end() ? nullptr : found->second;
