@@ -67,12 +67,20 @@ window_run "title screen, sound off (no device)" dummy 20
 window_run "title screen, music on (FM emulated)" disk 20
 
 echo "== Headless runner =="
-rm -rf "$work/run" && cp -r "$build/data" "$work/run"
-printf 'wait 600\n' >"$work/run/title.txt"
-start=$(date +%s.%N)
-(cd "$work/run" && "$build/tessal2-replay" title.txt >/dev/null 2>&1 || true)
-end=$(date +%s.%N)
-awk -v a="$start" -v b="$end" 'BEGIN { printf "title screen: %.0f virtual seconds per wall second\n", 600 / (b - a) }'
+# Virtual seconds a wall second: on the title screen, and resting in a 50-piece game.
+runner_speed() {
+    local label=$1 script=$2 seconds=$3
+    rm -rf "$work/run" && cp -r "$build/data" "$work/run"
+    printf '%b' "$script" >"$work/run/script.txt"
+    local start end
+    start=$(date +%s.%N)
+    (cd "$work/run" && "$build/tessal2-replay" script.txt >/dev/null 2>&1 || true)
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" -v s="$seconds" -v l="$label" \
+        'BEGIN { printf "%-24s %.0f virtual seconds per wall second\n", l, s / (b - a) }'
+}
+runner_speed "title screen:" 'wait 600\n' 600
+runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\nclick 150 186\nwait 600\n' 608
 
 if [[ -x "$build/fm-emulator-bench" ]]; then
     echo "== FM emulator =="

@@ -20,7 +20,9 @@ struct BestTimesTable {
 };
 extern BestTimesTable best;
 
-inline int BestTimesIndex(int picture, int size, int place) { return picture * 20 + size * 5 + place; }
+inline int BestTimesIndex(int picture, int size, int place) {
+    return picture * 20 + size * 5 + place;
+}
 
 /// Start-up: reads the file, creating it empty when missing.
 void ReadBestTimes();

@@ -110,7 +110,8 @@ int ReplaceFile(const std::string& name, const std::string& bytes) {
     }
     // The new content is in place under its name; flushing the folder makes the rename itself
     // survive a power cut. A folder that cannot be flushed changes nothing the game can see.
-    const int folder = fileCalls.open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int folder =
+        fileCalls.open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folder >= 0) {
         fileCalls.fsync(folder);
         fileCalls.close(folder);

@@ -3,6 +3,7 @@
 #include "platform/opl_chip.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 extern "C" {
@@ -67,6 +68,55 @@ void OplChip::Generate(int16_t* samples, int count) {
         const int32_t mix = (chip.mixbuff[0] * kGainNumerator) >> kGainShift;
         samples[i] = static_cast<int16_t>(std::clamp(mix, int32_t{-32768}, int32_t{32767}));
     }
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Beyond this the audio clock is put right at once (start, or after a stall); within it the
+// clock is pulled towards the game's a little every block, so the sound device's clock and
+// the computer's may differ without the music drifting or the latency growing.
+constexpr double kResyncSeconds = 0.100;
+constexpr double kSlewFraction = 0.01;
+
+}  // namespace
+
+TimedOpl::TimedOpl(double latencySeconds) : latency_(latencySeconds) { pending_.reserve(4096); }
+
+void TimedOpl::Push(int reg, int value, double seconds) {
+    pending_.push_back({seconds, static_cast<uint8_t>(reg), static_cast<uint8_t>(value)});
+}
+
+void TimedOpl::Render(int16_t* samples, int count, double now) {
+    const double target = now - latency_;
+    const double error = target - audioTime_;
+    if (!running_ || std::fabs(error) > kResyncSeconds) {
+        audioTime_ = target;
+        running_ = true;
+    } else {
+        audioTime_ += error * kSlewFraction;
+    }
+    const double rate = OplChip::kSampleRate;
+    std::size_t e = 0;
+    int i = 0;
+    while (i < count) {
+        // Writes due by this sample (late ones too) go to the chip now, in the game's order.
+        while (e < pending_.size() && pending_[e].seconds <= audioTime_ + i / rate) {
+            chip_.Write(pending_[e].reg, pending_[e].value);
+            ++e;
+        }
+        int next = count;
+        if (e < pending_.size()) {
+            const double at = std::ceil((pending_[e].seconds - audioTime_) * rate);
+            next = static_cast<int>(std::min<double>(count, std::max<double>(i + 1, at)));
+        }
+        chip_.Generate(samples + i, next - i);
+        i = next;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(e));
+    audioTime_ += count / rate;
 }
 
 }  // namespace platform

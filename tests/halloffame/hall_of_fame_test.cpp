@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <vector>
 
+#include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
 #include "halloffame/safe_file.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/test_machine.hpp"
 
@@ -162,7 +165,7 @@ protected:
         puzzle::board.PieceCount = 450;
         puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - seconds;
     }
-    GameFolder folder;
+    GameFolder folder{"standard.vlf"};  // the font, for the tests that look at the screen
     std::string old;
 };
 
@@ -220,17 +223,6 @@ ssize_t DiskFull(int, const void*, size_t) {
     return -1;
 }
 
-TEST_F(FinishedGameTest, FailedWriteIsReportedAndTheScreenGoesOn) {
-    Finish(40);
-    halloffame::fileCalls.write = DiskFull;
-    // The report waits for a click or a key; then the table is shown, and Esc leaves it.
-    const int status = RunUnderScript(
-        "wait 0.2\ntype jk\nkey Enter\nwait 0.5\nkey Space\nwait 0.5\nkey Esc\nwait 0.5\n",
-        [] { halloffame::ShowHallOfFame(2); });
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(folder.Read("ptimes.vl!"), old);
-}
-
 TEST_F(FinishedGameTest, AVeryLongGameCountsAs32767Seconds) {
     Finish(40000);
     EXPECT_EQ(halloffame::ElapsedSinceStart(), 32767);
@@ -248,6 +240,124 @@ TEST_F(HallOfFameTest, ViewFromTheMainMenuOpensAtTheFirstPictureAndTab) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(puzzle::game.HallPicture, 0);
     EXPECT_EQ(puzzle::game.HallTab, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs code under the script's first part, checks the screen at that instant, then goes on with
+// the second part. Returns the status as RunUnderScript does.
+int RunWithCheck(const std::string& before, const std::function<void()>& check,
+                 const std::string& after, const std::function<void()>& code) {
+    std::vector<platform::headless::Command> commands = testing_support::Script(before);
+    platform::headless::Command call;
+    call.kind = platform::headless::Command::Kind::Call;
+    call.call = check;
+    commands.push_back(call);
+    for (const auto& c : testing_support::Script(after)) {
+        commands.push_back(c);
+    }
+    platform::headless::RunScript(commands);
+    try {
+        code();
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+// How many pixels of the rectangle have the colour.
+int CountColour(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            n += testing_support::Pixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The band of place 1..5 in the table.
+int PlaceInColour(int place, int colour) {
+    const int y = 81 + 16 * (place - 1);
+    return CountColour(88, y, 235, y + 12, colour);
+}
+
+TEST_F(FinishedGameTest, NewEntryIsHighlightedAndOnlyIt) {
+    graphics::LoadFont();
+    Finish(40);
+    std::vector<int> highlighted(6), plain(6);
+    const int status = RunWithCheck(
+        "wait 0.2\ntype jk\nkey Enter\nwait 0.5",
+        [&] {
+            for (int place = 1; place <= 5; ++place) {
+                highlighted[static_cast<std::size_t>(place)] = PlaceInColour(place, 138);
+                plain[static_cast<std::size_t>(place)] = PlaceInColour(place, 201);
+            }
+        },
+        "key Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
+    EXPECT_EQ(status, -1);
+    for (int place = 1; place <= 5; ++place) {
+        const auto k = static_cast<std::size_t>(place);
+        if (place == 2) {
+            EXPECT_GT(highlighted[k], 20);
+            EXPECT_EQ(plain[k], 0);
+        } else {
+            EXPECT_EQ(highlighted[k], 0) << "place " << place;
+            EXPECT_GT(plain[k], 20) << "place " << place;
+        }
+    }
+}
+
+TEST_F(FinishedGameTest, TimeOffTheTableHighlightsNothing) {
+    graphics::LoadFont();
+    Finish(61);
+    int highlighted = -1;
+    const int status = RunWithCheck(
+        "wait 0.5", [&] { highlighted = CountColour(88, 80, 235, 158, 138); },
+        "key Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(highlighted, 0);
+    EXPECT_EQ(puzzle::game.HallPicture, 2);
+    EXPECT_EQ(puzzle::game.HallTab, 3);
+}
+
+TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
+    graphics::LoadFont();
+    Finish(40);
+    halloffame::fileCalls.write = DiskFull;
+    int report = 0;
+    const int status = RunWithCheck(
+        "wait 0.2\ntype jk\nkey Enter\nwait 0.5",
+        [&] { report = CountColour(0, 160, 319, 176, 134); },
+        "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
+    EXPECT_EQ(status, -1);
+    EXPECT_GT(report, 50);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), old);
+}
+
+TEST_F(HallOfFameTest, PreviousAndNextStopAtTheEndsAndTabsChooseTheSize) {
+    // Next five times from the first picture, the 450 tab, then Previous once; EXIT leaves.
+    std::string script = "wait 0.2\n";
+    for (int i = 0; i < 5; ++i) {
+        script += "click 250 177\n";
+    }
+    script += "click 240 50\nclick 70 177\nwait 0.3\n";
+    int16_t picture = -1, tab = -1;
+    const int status = RunWithCheck(
+        script,
+        [&] {
+            picture = puzzle::game.HallPicture;
+            tab = puzzle::game.HallTab;
+        },
+        "click 70 177\nclick 70 177\nclick 70 177\nclick 70 177\nclick 170 177\nwait 0.5\n",
+        [] { halloffame::ShowHallOfFame(1); });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(picture, 2);
+    EXPECT_EQ(tab, 3);
+    EXPECT_EQ(puzzle::game.HallPicture, 0);  // Previous four times from 2 stops at 0
+    EXPECT_EQ(puzzle::game.HallExit, 1);
 }
 
 }  // namespace

@@ -164,6 +164,11 @@ TEST_F(PlayTest, DraggingOverAPieceLeavesItWhole) {
     for (int x = 60; x <= 200; x += 7) {
         steps.MoveTo(At(x, 90 + x / 10)).Then("wait 0.01");
     }
+    // Held still, the piece is not drawn again: only the clock may change the screen.
+    uint64_t version = 0;
+    steps.Do([&version] { version = platform::TheMachine().frameVersion; })
+        .Then("wait 0.3")
+        .Do([&version] { EXPECT_LT(platform::TheMachine().frameVersion - version, 10u); });
     steps.MoveTo(At(200, 150)).Then("wait 0.05\nup left\nwait 0.05").Do([&a] {
         const int b = board.DraggedPiece;
         EXPECT_TRUE(play_steps::ShowsPiece(a, 100, 100));

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "halloffame/hall_of_fame.hpp"
 #include "halloffame/safe_file.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/test_machine.hpp"
@@ -75,6 +77,32 @@ void SetRunningGame() {
     board.Level[4] = 3;
     puzzle::RebuildStackOrder();
     board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 75;
+}
+
+// Runs code under the script's first part, checks the screen at that instant, then goes on with
+// the second part. Returns the status as RunUnderScript does.
+int RunWithCheck(const std::string& before, const std::function<void()>& check,
+                 const std::string& after, const std::function<void()>& code) {
+    std::vector<platform::headless::Command> commands = testing_support::Script(before);
+    platform::headless::Command call;
+    call.kind = platform::headless::Command::Kind::Call;
+    call.call = check;
+    commands.push_back(call);
+    for (const auto& c : testing_support::Script(after)) {
+        commands.push_back(c);
+    }
+    platform::headless::RunScript(commands);
+    try {
+        code();
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+// The notice band between the slot panels, in the dialog's frame colour while a notice is up.
+bool NoticeShown() {
+    return testing_support::Pixel(21, 101) == 255 && testing_support::Pixel(304, 112) == 255;
 }
 
 class SavedGameTest : public testing_support::MachineTest {
@@ -264,10 +292,12 @@ TEST_P(BadFileTest, LoadIsRefusedWithNothingChanged) {
     SetRunningGame();
     const GameSnapshot before = Snapshot();
     // The refusal stays on the dialog until a key; then Esc leaves it.
-    EXPECT_EQ(RunUnderScript("wait 0.2\nclick 258 77\nwait 1\nkey Space\nwait 0.5\nkey Esc\n"
-                             "wait 0.5\n",
-                             [] { puzzle::SaveLoadDialog(1); }),
+    bool shown = false;
+    EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
+                           "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
+                           [] { puzzle::SaveLoadDialog(1); }),
               -1);
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_EQ(folder.Exists(kFile), bad.present);
     if (bad.present) {
@@ -321,10 +351,15 @@ TEST_F(SavedGameTest, SaveThatFailsPartWayLeavesTheOldFile) {
     SetRunningGame();
     const GameSnapshot before = Snapshot();
     halloffame::fileCalls.write = DiskFullHalfWay;
-    EXPECT_EQ(RunUnderScript("wait 0.2\nclick 258 77\nwait 1\nkey Space\nwait 0.5\nkey Esc\n"
-                             "wait 0.5\n",
-                             [] { puzzle::SaveLoadDialog(2); }),
-              -1);
+    bool shown = false, gone = false;
+    EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
+                           "key Space\nwait 0.5\n", [&] {
+                               puzzle::SaveLoadDialog(2);
+                           }),
+              100);  // the dialog stays open after the notice, until the script runs out
+    gone = !NoticeShown();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(gone);
     EXPECT_EQ(folder.Read(kFile), old);
     EXPECT_FALSE(folder.Exists(std::string(kFile) + ".tmp"));
     EXPECT_TRUE(Snapshot() == before);

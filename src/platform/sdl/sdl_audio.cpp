@@ -1,14 +1,13 @@
 // The window back end's sound: the FM chip runs in SDL's audio thread at its own 49716 Hz
 // (SDL converts to the device's rate). The game's register writes carry the fine time at
-// which it made them; the audio thread plays each at its sample position a fixed latency
-// later, so notes start evenly however unevenly the game's loops reach the sequencer.
+// which it made them; the game thread only queues them, and the audio thread plays each at
+// its sample position a fixed latency later (TimedOpl).
 #include "platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,40 +17,33 @@
 namespace platform::sdl {
 namespace {
 
-// How far behind the game the chip plays: more than one callback of the device, within
-// which every write lands at its exact sample.
+// How far behind the game the chip plays: more than one device block, so that every write
+// is queued before its block is made and lands at its exact sample.
 constexpr double kLatencySeconds = 0.040;
-// Beyond this the audio clock is put right at once (start, or after a stall); within it the
-// clock is pulled towards the game's a little every callback, so the device's clock and the
-// computer's may differ without the music drifting.
-constexpr double kResyncSeconds = 0.100;
-constexpr double kSlewFraction = 0.05;
-constexpr int kDeviceSamples = 512;
+// About 20 ms a block: room for the audio thread to be held up by a busy machine.
+constexpr int kDeviceSamples = 1024;
 
 struct Write {
     double seconds;
-    uint8_t reg;
-    uint8_t value;
+    int reg;
+    int value;
 };
 
 struct AudioState {
     SDL_AudioDeviceID device = 0;
-    std::unique_ptr<OplChip> chip;
+    std::unique_ptr<TimedOpl> chip;  // audio thread only, once the device runs
     double counterRate = 1;
 
     // Game thread to audio thread.
     std::mutex mutex;
     std::vector<Write> incoming;
+    std::vector<Write> taken;  // audio thread's side of the swap
     std::atomic<double> clockOffset{0};  // game seconds minus counter seconds
     std::atomic<bool> haveOffset{false};
 
-    // Audio thread only.
-    std::vector<Write> pending;
     long callbacks = 0;
-    long lateCallbacks = 0;  // took longer than the sound they made: the device ran dry
+    long lateCallbacks = 0;  // took longer than the sound they made
     double longestCallback = 0;
-    double audioTime = 0;  // game time of the next sample to be played
-    bool running = false;
 };
 
 AudioState audio;
@@ -67,45 +59,21 @@ void Callback(void*, Uint8* stream, int bytes) {
     const int count = bytes / static_cast<int>(sizeof(int16_t));
     {
         std::lock_guard<std::mutex> lock(a.mutex);
-        a.pending.insert(a.pending.end(), a.incoming.begin(), a.incoming.end());
-        a.incoming.clear();
+        a.taken.swap(a.incoming);
     }
+    for (const Write& w : a.taken) {
+        a.chip->Push(w.reg, w.value, w.seconds);
+    }
+    a.taken.clear();
     if (a.haveOffset.load(std::memory_order_acquire)) {
-        const double target = CounterSeconds() + a.clockOffset.load() - kLatencySeconds;
-        const double error = target - a.audioTime;
-        if (!a.running || std::fabs(error) > kResyncSeconds) {
-            a.audioTime = target;
-            a.running = true;
-        } else {
-            a.audioTime += error * kSlewFraction;
-        }
-    }
-    const double rate = OplChip::kSampleRate;
-    std::size_t e = 0;
-    int i = 0;
-    while (i < count) {
-        // Writes due by this sample (late ones too) go to the chip now, in the game's order.
-        while (e < a.pending.size() && a.running &&
-               a.pending[e].seconds <= a.audioTime + i / rate) {
-            a.chip->Write(a.pending[e].reg, a.pending[e].value);
-            ++e;
-        }
-        int next = count;
-        if (e < a.pending.size() && a.running) {
-            const double at = std::ceil((a.pending[e].seconds - a.audioTime) * rate);
-            next = static_cast<int>(std::min<double>(count, std::max<double>(i + 1, at)));
-        }
-        a.chip->Generate(out + i, next - i);
-        i = next;
-    }
-    a.pending.erase(a.pending.begin(), a.pending.begin() + static_cast<std::ptrdiff_t>(e));
-    if (a.running) {
-        a.audioTime += count / rate;
+        a.chip->Render(out, count, started + a.clockOffset.load());
+    } else {
+        std::fill(out, out + count, int16_t{0});  // the game has not written yet
     }
     const double took = CounterSeconds() - started;
     ++a.callbacks;
     a.longestCallback = std::max(a.longestCallback, took);
-    if (took > count / rate) {
+    if (took > count / static_cast<double>(OplChip::kSampleRate)) {
         ++a.lateCallbacks;
     }
 }
@@ -121,11 +89,12 @@ bool AudioOpen() {
         return false;
     }
     audio.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
-    audio.chip = std::make_unique<OplChip>();
+    audio.chip = std::make_unique<TimedOpl>(kLatencySeconds);
     audio.incoming.reserve(4096);
-    audio.pending.reserve(4096);
-    audio.running = false;
+    audio.taken.reserve(4096);
     audio.haveOffset = false;
+    audio.callbacks = audio.lateCallbacks = 0;
+    audio.longestCallback = 0;
     SDL_AudioSpec want{};
     want.freq = OplChip::kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -153,7 +122,7 @@ void AudioWrite(int reg, int value, double seconds) {
     audio.clockOffset.store(seconds - CounterSeconds());
     audio.haveOffset.store(true, std::memory_order_release);
     std::lock_guard<std::mutex> lock(audio.mutex);
-    audio.incoming.push_back({seconds, static_cast<uint8_t>(reg), static_cast<uint8_t>(value)});
+    audio.incoming.push_back({seconds, reg, value});
 }
 
 void AudioClose() {
@@ -163,12 +132,12 @@ void AudioClose() {
     SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
     if (audio.lateCallbacks > 0) {
-        SDL_Log("Sound: %ld of %ld callbacks late, the longest %.2f ms", audio.lateCallbacks,
+        SDL_Log("Sound: %ld of %ld blocks made late, the longest in %.2f ms", audio.lateCallbacks,
                 audio.callbacks, audio.longestCallback * 1000.0);
     }
     audio.chip.reset();
     audio.incoming.clear();
-    audio.pending.clear();
+    audio.taken.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

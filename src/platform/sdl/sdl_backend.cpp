@@ -42,6 +42,7 @@ struct WindowState {
     double lastPresent = 0;
     double lastPump = -1;
     int idleCalls = 0;
+    bool idlePolledInput = false;  // the idle calls include mouse or key reads
     bool inputArrived = false;
     bool quit = false;
     double openedAt = 0;
@@ -226,15 +227,17 @@ void PresentIfChanged() {
     }
 }
 
-// Blocks until the next tick of the clock or the next event, whichever comes first.
-void WaitForTickOrEvent() {
+// Blocks until the next tick of the clock or the next event, whichever comes first; a loop
+// that only reads the clock between pieces of work (a palette read playing the song) waits
+// only a moment, so that its work goes on at speed.
+void WaitForTickOrEvent(bool polledInput) {
     if (!Changed()) {
         win.motionSince = -1;  // that motion changed nothing on screen
     }
     PresentIfChanged();
     const double now = Now();
     const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
-    const int ms = std::max(1, static_cast<int>(std::ceil((next - now) * 1000)));
+    const int ms = polledInput ? std::max(1, static_cast<int>(std::ceil((next - now) * 1000))) : 1;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms)) {
         HandleEvent(e);
@@ -331,9 +334,11 @@ void OnCall(Call call) {
     win.seenPointer = m.pointerVersion;
     win.inputArrived = false;
     win.idleCalls = fresh ? 0 : win.idleCalls + 1;
+    win.idlePolledInput = (win.idlePolledInput && !fresh) || call != Call::Clock;
     if (win.idleCalls >= sdl::kIdleCalls) {
         win.idleCalls = 0;
-        sdl::WaitForTickOrEvent();
+        sdl::WaitForTickOrEvent(win.idlePolledInput);
+        win.idlePolledInput = false;
     } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
         sdl::PresentIfChanged();
     }
