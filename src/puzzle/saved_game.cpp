@@ -184,11 +184,11 @@ void DrawSummaries(const SavedGames& games, SavedFileProblem problem) {
         const PanelPlace& at = kPanels[s];
         if (problem != SavedFileProblem::None) {
             // Safer than the original: a file that is missing or cannot be read whole is said
-            // so, where the game stopped with a run-time error.
+            // so in the panels instead of being trusted.
             graphics::DrawText(ProblemText(problem), at.puzzleX, at.puzzleY, 1, 1, 1,
                                game.PromptColour);
         } else if (!IsLoadableSlot(games.slot[s])) {
-            graphics::DrawText("This slot cannot be loaded.", at.puzzleX, at.puzzleY, 1, 1, 1,
+            graphics::DrawText("This slot holds no valid game.", at.puzzleX, at.puzzleY, 1, 1, 1,
                                game.PromptColour);
         } else {
             DrawSummary(s, games.slot[s].header);
@@ -365,8 +365,9 @@ void SaveLoadDialog(int mode) {
                 SavedGames games;
                 const SavedFileProblem problem = ReadSavedGames(games);
                 if (problem != SavedFileProblem::None) {
-                    // Safer than the original: loading or saving through a missing, unreadable
-                    // or damaged file stopped the game or lost the other slot.
+                    // Safer than the original: the file was trusted, so a missing, unreadable
+                    // or damaged one could stop the game, corrupt the board or lose the other
+                    // slot on a save.
                     ShowNotice(std::string(mode == 1 ? "Not loaded: " : "Not saved: ") +
                                (problem == SavedFileProblem::Missing      ? "no file."
                                 : problem == SavedFileProblem::Unreadable ? "unreadable file."
