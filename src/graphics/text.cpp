@@ -218,6 +218,12 @@ void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int s
     }
 }
 
+void DrawLines(std::span<const TextLine> lines) {
+    for (const TextLine& l : lines) {
+        DrawText(l.text, l.x, l.y, l.stepX, l.stepY, l.style, l.colour);
+    }
+}
+
 void DrawTime(int x, int y, int seconds, int style, int colour) {
     const int hours = seconds / 3600;
     const int minutes = (seconds - 3600 * hours) / 60;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace graphics {
@@ -17,6 +18,18 @@ extern FontState font;
 void LoadFont();
 
 void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour);
+
+/// One `DrawText` call of a screen's table of texts.
+struct TextLine {
+    const char* text;
+    int x, y, stepX, stepY, style, colour;
+};
+
+/// Draws the lines of a table in order.
+void DrawLines(std::span<const TextLine> lines);
+
+/// The line at the foot of the information pages.
+inline constexpr const char* kClickToContinue = "< Click mouse button to continue >";
 
 /// Hours:minutes:seconds, each field of two digits at least.
 void DrawTime(int x, int y, int seconds, int style, int colour);

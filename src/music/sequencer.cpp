@@ -43,6 +43,7 @@ void MusicTick() {
     if (n <= 0) {
         return;
     }
+    // One reading of the clock serves the whole call; it moves only once a tick anyway.
     const float clock = platform::TimeOfDay();
 
     for (int k = 1; k <= n; ++k) {

@@ -42,7 +42,7 @@ int16_t LoadSong(const std::string& fileName) {
         return -2;
     }
     // Safer than the original: a file that ends inside its header is refused as not a song.
-    if (bytes.size() < 12) {
+    if (bytes.size() < 10) {
         return -2;
     }
     uint32_t versionBits = 0;
@@ -53,6 +53,9 @@ int16_t LoadSong(const std::string& fileName) {
         return -3;
     }
 
+    if (bytes.size() < 12) {
+        return -2;
+    }
     const int16_t channelCount = Word(bytes, 10);
     // Safer than the original: header values outside their ranges (no channels, more than the
     // chip's nine, a song length below 1, or an event array beyond 32767 words) and a header

@@ -21,23 +21,14 @@
 namespace shell {
 namespace {
 
+using graphics::DrawLines;
+using graphics::kClickToContinue;
+using graphics::TextLine;
+
 using graphics::DrawText;
 using puzzle::game;
 
-struct Line {
-    const char* text;
-    int x, y, stepX, stepY, style, colour;
-};
-
-void DrawLines(std::span<const Line> lines) {
-    for (const Line& l : lines) {
-        DrawText(l.text, l.x, l.y, l.stepX, l.stepY, l.style, l.colour);
-    }
-}
-
-constexpr const char* kClickToContinue = "< Click mouse button to continue >";
-
-constexpr Line kOverview[] = {
+constexpr TextLine kOverview[] = {
     {"Overview Of Tessal II", 70, 5, 1, 3, 3, 75},
     {"Be prepared to be blown away by", 44, 35, 1, 1, 8, 130},
     {"Tessal II, a new jigsaw puzzle game", 28, 48, 1, 1, 8, 130},
@@ -54,7 +45,7 @@ constexpr Line kOverview[] = {
     {kClickToContinue, 28, 189, 1, 1, 6, 192},
 };
 
-constexpr Line kDemoTexts[] = {
+constexpr TextLine kDemoTexts[] = {
     {"How to Play Tessal II", 60, 5, 1, 3, 3, 11},
     {"Tessal II is 100% mouse compatible -", 28, 35, 1, 1, 8, 200},
     {"all you need to do is point and click.", 23, 48, 1, 1, 8, 200},
@@ -83,7 +74,7 @@ constexpr TipLine kTips[] = {
     {190, 155, "   sound off, or play a CD in the background"},
 };
 
-constexpr Line kClosing[] = {
+constexpr TextLine kClosing[] = {
     {"There you go!", 108, 48, 1, 1, 2, 192},
     {"Now you know how to play Tessal 2!  All", 28, 68, 1, 1, 8, 66},
     {"other items in the game, such as using menus", 7, 80, 1, 1, 8, 66},

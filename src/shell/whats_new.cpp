@@ -13,16 +13,13 @@
 namespace shell {
 namespace {
 
-struct Line {
-    const char* text;
-    int x, y, stepX, stepY, style, colour;
-};
-
-constexpr const char* kClickToContinue = "< Click mouse button to continue >";
+using graphics::DrawLines;
+using graphics::kClickToContinue;
+using graphics::TextLine;
 
 // The titles and their dates are drawn twice, as strokes and then as an outlined gradient;
 // the dotted lines run along the gaps between title and date.
-constexpr Line kComingGames[] = {
+constexpr TextLine kComingGames[] = {
     {"What's New With", 40, 6, 2, 2, 1, 30},
     {"What's New With", 40, 7, 2, 2, 1, 40},
     {"V \\ L Productions?", 22, 26, 2, 2, 1, 30},
@@ -44,7 +41,7 @@ constexpr Line kComingGames[] = {
     {kClickToContinue, 28, 189, 1, 1, 6, 192},
 };
 
-constexpr Line kOnTheInternet[] = {
+constexpr TextLine kOnTheInternet[] = {
     {"V \\ L", 35, 10, 6, 6, 4, 0},
     {"On the Internet !", 35, 65, 2, 3, 4, 0},
     {"World Wide Web", 53, 99, 2, 3, 3, 195},
@@ -54,7 +51,7 @@ constexpr Line kOnTheInternet[] = {
     {kClickToContinue, 28, 189, 1, 1, 6, 192},
 };
 
-constexpr Line kEarlierGames[] = {
+constexpr TextLine kEarlierGames[] = {
     {"If you enjoy playing this game, check out", 17, 15, 1, 1, 8, 0},
     {kOlderGamesLine, 25, 30, 1, 1, 8, 0},
     {"Korvan at Belden Moor", 75, 49, 1, 2, 3, 67},
@@ -68,11 +65,9 @@ constexpr Line kEarlierGames[] = {
 // No fade: the page shows while it is being drawn.
 // Kept as the game has it: the wait does not wait for the button to come up, so a button
 // still held from the click that ended the previous page ends this one at once.
-void ShowPage(std::span<const Line> lines) {
+void ShowPage(std::span<const TextLine> lines) {
     selection::TileBackground();
-    for (const Line& l : lines) {
-        graphics::DrawText(l.text, l.x, l.y, l.stepX, l.stepY, l.style, l.colour);
-    }
+    graphics::DrawLines(lines);
     input::WaitForClick();
 }
 

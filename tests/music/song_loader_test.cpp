@@ -76,6 +76,7 @@ TEST_F(SongLoaderTest, ResultsOfSmallFiles) {
         // Refused instead of trusted:
         {"ends inside the version", good.substr(0, 8), -2},
         {"ends inside the channel count", good.substr(0, 11), -2},
+        {"newer version, then ends", SongFile(2, 3, {}, kVersionAbove11).substr(0, 10), -3},
         {"ends inside the instruments", good.substr(0, 30), -2},
         {"ends inside the switches", good.substr(0, 14 + 18 * 2 - 1), -2},
         {"no channels", SongFile(0, 3, {}), -2},

@@ -12,28 +12,14 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
 namespace play_steps {
 
-using platform::headless::Command;
-
-class Steps {
+/// A game's script: the generic steps, and the moves a player makes in a game.
+class Steps : public testing_support::StepsOf<Steps> {
 public:
-    Steps& Then(const std::string& text) {
-        for (Command& c : testing_support::Script(text)) {
-            commands_.push_back(std::move(c));
-        }
-        return *this;
-    }
-    /// A step of the test's own, run at that instant of the script (a check or a hand move).
-    Steps& Do(std::function<void()> step) {
-        Command c;
-        c.kind = Command::Kind::Call;
-        c.call = std::move(step);
-        commands_.push_back(std::move(c));
-        return *this;
-    }
     /// The hand moves to a screen pixel computed when the step runs.
     Steps& MoveTo(std::function<std::pair<int, int>()> where) {
         return Do([where] {
@@ -58,21 +44,6 @@ public:
         return Then("wait 0.05\nup left\nwait 0.05");
     }
 
-    /// Runs the code under the script: its exit status, 100 when the script ran out first,
-    /// or -1 when the code returned.
-    int Run(const std::function<void()>& code) {
-        platform::headless::RunScript(std::move(commands_));
-        commands_.clear();
-        try {
-            code();
-        } catch (const platform::ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
-    }
-
-private:
-    std::vector<Command> commands_;
 };
 
 /// The place of the piece now on the pointer, moved by (dx, dy) from its home cell.

@@ -384,3 +384,35 @@ TEST_F(SavedGameTest, CancelAndEscChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole game in the runner: a loaded game one piece short of done, that piece dropped home,
+// initials typed; the best-times file then holds them at the first place of its puzzle.
+TEST(SavedGameRun, LoadedGameFinishedGoesIntoTheHallOfFame) {
+    GameFolder folder;
+    folder.CopyAllData();
+    folder.Write(kFile, FileOf(MakeSlot(0, 50, 100, 50), MakeSlot(1, 50, 60, 10)));
+    const std::string before = folder.Read("ptimes.vl!");
+    const int status = testing_support::RunReplay(folder.Path(), "",
+                                                  "wait 6\nclick 150 113\nwait 6\n"  // Begin game
+                                                  "click 100 28\nwait 5\n"           // picture 1
+                                                  "click 150 185\nwait 10\n"         // 50 pieces
+                                                  "move 30 7\ndown left\nwait 0.2\n"  // File, Load
+                                                  "move 30 19\nwait 0.2\nup left\nwait 2\n"
+                                                  "click 258 77\nwait 10\n"  // slot 1
+                                                  "move 20 55\ndown left\nwait 0.3\n"
+                                                  "move 11 44\nwait 0.3\nup left\nwait 2\n"
+                                                  "type abc\nkey Enter\nwait 2\n");
+    EXPECT_EQ(status, 100);
+    const std::string after = folder.Read("ptimes.vl!");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(2, 3), "ABC");
+    const int seconds = static_cast<uint8_t>(after[0]) | (static_cast<uint8_t>(after[1]) << 8);
+    EXPECT_GE(seconds, 100);  // stored 100 seconds, and the clock went on from there
+    EXPECT_LE(seconds, 130);
+    EXPECT_EQ(after.substr(5, 20), before.substr(0, 20));  // the old first four moved down
+    EXPECT_EQ(after.substr(25), before.substr(25));
+}
+
+}  // namespace

@@ -6,38 +6,21 @@
 
 #include "graphics/palette.hpp"
 #include "shell/startup.hpp"
+#include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
 
-using platform::headless::Command;
 using testing_support::Dac;
+using testing_support::Steps;
 using Rgb = std::vector<int>;
 
-// A script whose steps may be checks run at their instant.
-class Steps {
-public:
-    Steps& Then(const std::string& text) {
-        for (Command& c : testing_support::Script(text)) {
-            commands_.push_back(std::move(c));
-        }
-        return *this;
-    }
-    Steps& Check(std::function<void()> check) {
-        Command c;
-        c.kind = Command::Kind::Call;
-        c.call = std::move(check);
-        commands_.push_back(std::move(c));
-        return *this;
-    }
-    int RunGame() {
-        platform::headless::RunScript(std::move(commands_));
-        return shell::RunGame();
-    }
-
-private:
-    std::vector<Command> commands_;
-};
+// The whole game under a script whose steps may be checks: its exit status.
+int RunGame(testing_support::Steps& steps) {
+    int status = -1;
+    steps.Run([&] { status = shell::RunGame(); });
+    return status;
+}
 
 Rgb Target(int i) {
     const auto& t = graphics::palette.TargetPalette[i];
@@ -56,58 +39,55 @@ protected:
 TEST_F(TitleTest, HighlightFollowsThePointerWithoutAPress) {
     const Rgb white{61, 61, 61};
     int checks = 0;
-    const int status =
-        Steps()
-            .Then("wait 3\nmove 150 133\nwait 0.2")  // over "How to play"
-            .Check([&] {
-                EXPECT_EQ(Dac(252), white);
-                for (int i : {251, 253, 254, 255}) {
-                    EXPECT_EQ(Dac(i), Target(i)) << i;
-                }
-                ++checks;
-            })
-            .Then("move 150 150\nwait 0.2")  // straight onto "Hall of fame"
-            .Check([&] {
-                EXPECT_EQ(Dac(252), Target(252));
-                EXPECT_EQ(Dac(253), white);
-                ++checks;
-            })
-            .Then("move 10 10\nwait 0.2")  // off every item
-            .Check([&] {
-                for (int i = 251; i <= 255; ++i) {
-                    EXPECT_EQ(Dac(i), Target(i)) << i;
-                }
-                ++checks;
-            })
-            .RunGame();
+    const int status = RunGame(Steps()
+                                   .Then("wait 3\nmove 150 133\nwait 0.2")  // over "How to play"
+                                   .Do([&] {
+                                       EXPECT_EQ(Dac(252), white);
+                                       for (int i : {251, 253, 254, 255}) {
+                                           EXPECT_EQ(Dac(i), Target(i)) << i;
+                                       }
+                                       ++checks;
+                                   })
+                                   .Then("move 150 150\nwait 0.2")  // straight onto "Hall of fame"
+                                   .Do([&] {
+                                       EXPECT_EQ(Dac(252), Target(252));
+                                       EXPECT_EQ(Dac(253), white);
+                                       ++checks;
+                                   })
+                                   .Then("move 10 10\nwait 0.2")  // off every item
+                                   .Do([&] {
+                                       for (int i = 251; i <= 255; ++i) {
+                                           EXPECT_EQ(Dac(i), Target(i)) << i;
+                                       }
+                                       ++checks;
+                                   }));
     EXPECT_EQ(status, 100);  // nothing was chosen
     EXPECT_EQ(checks, 3);
 }
 
 TEST_F(TitleTest, AHeldButtonChoosesNothingAndAFreshPressDoes) {
     // "Get outta here" ends the game; a press that started elsewhere must not choose it.
-    EXPECT_EQ(Steps().Then("wait 3\nmove 10 10\ndown left\nwait 0.2\nmove 150 190\nwait 1")
-                  .RunGame(),
-              100);
+    EXPECT_EQ(
+        RunGame(Steps().Then("wait 3\nmove 10 10\ndown left\nwait 0.2\nmove 150 190\nwait 1")),
+        100);
     testing_support::ResetEverything();
-    EXPECT_EQ(Steps().Then("wait 3\nmove 150 190\nwait 0.2\nclick 150 190\nwait 3\nclick 150 190\n"
-                           "wait 3")
-                  .RunGame(),
+    EXPECT_EQ(RunGame(Steps().Then(
+                  "wait 3\nmove 150 190\nwait 0.2\nclick 150 190\nwait 3\nclick 150 190\n"
+                  "wait 3")),
               0);
 }
 
 TEST_F(TitleTest, EscFadesOutAndEndsWithStatusZero) {
     bool dark = false;
-    const int status = Steps()
-                           .Then("wait 3\nkey Esc\nwait 3")
-                           .Check([&] {
-                               dark = true;
-                               for (int i : {1, 100, 251, 255}) {
-                                   dark = dark && Dac(i) == Rgb{0, 0, 0};
-                               }
-                           })
-                           .Then("click 10 10\nwait 3")
-                           .RunGame();
+    const int status = RunGame(Steps()
+                                   .Then("wait 3\nkey Esc\nwait 3")
+                                   .Do([&] {
+                                       dark = true;
+                                       for (int i : {1, 100, 251, 255}) {
+                                           dark = dark && Dac(i) == Rgb{0, 0, 0};
+                                       }
+                                   })
+                                   .Then("click 10 10\nwait 3"));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(dark);
 }

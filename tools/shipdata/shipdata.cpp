@@ -106,7 +106,9 @@ Slot HalfDoneGame(int picture, int seconds) {
         }
     }
     int loose = 0;
-    for (int n = 2; loose < 15; n += 9) {
+    // A stride of 37 visits every piece once (37 and 150 have no common factor), so the loop
+    // ends inside the table whatever the choice above left in the box.
+    for (int k = 0, n = 2; loose < 15 && k < 150; ++k, n = (n - 1 + 37) % 150 + 1) {
         Piece& p = slot.pieces[n];
         if (p.level != 0) {
             continue;
