@@ -3,13 +3,18 @@
 # loader's fuzzer for SECONDS each (60 unless given), after feeding it the saved inputs of
 # earlier faults. Any crash, sanitizer report, leak or hang fails the run; its input is left in
 # build-fuzz/artifacts/. A summary of executions per target goes to build-fuzz/fuzz-summary.txt.
+# Then, under the same sanitizers: the saved inputs as tests, the faults injected into both
+# writers, half an hour of the random player, and a whole game (a save, a load, a finished
+# puzzle) in-process and through tessal2-replay, where LeakSanitizer must find nothing; with
+# build-ci/ there, valgrind runs that game through its tessal2-replay as well.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$here/build-fuzz"
 
 cmake --preset fuzz -S "$here" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzzers font_data songs puzzle_pictures title_art ship_data
+cmake --build "$build" -j "$(nproc)" --target fuzzers soak_test write_faults_test \
+    fuzz_regressions_test tessal2-replay font_data songs puzzle_pictures title_art ship_data
 
 data="$build/data"
 seeds_from_data() {
@@ -67,4 +72,41 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     printf '%-16s %-6s %12s executions in %s s, corpus %s files\n' "$name" "$result" \
         "${runs:-?}" "$seconds" "$(ls "$corpus" | wc -l)" | tee -a "$summary"
 done
+
+# The same sanitizers over the tests of the writers, the player and a whole game.
+run() {
+    local what=$1
+    shift
+    echo "sanitized: $what"
+    if ! "$@" >"$build/sanitized-$what.log" 2>&1; then
+        echo "sanitized $what FAILED, see $build/sanitized-$what.log" >&2
+        tail -30 "$build/sanitized-$what.log" >&2
+        failed=1
+    fi
+}
+script="$build/whole-game.txt"
+run regressions "$build/tests/fuzz_regressions/fuzz_regressions_test"
+run write-faults "$build/tests/soak/write_faults_test"
+TESSAL_SOAK_SECONDS=1800 TESSAL_WHOLE_GAME_SCRIPT="$script" run player "$build/tests/soak/soak_test"
+grep -h '^soak:' "$build/sanitized-player.log" | tee -a "$summary" || true
+replay_in_fresh_folder() {
+    local folder
+    folder=$(mktemp -d)
+    cp "$data"/* "$folder"/
+    (cd "$folder" && "$@" "$script")
+    local status=$?
+    rm -rf "$folder"
+    return $status
+}
+if [[ -f "$script" ]]; then
+    run replay-leaks replay_in_fresh_folder "$build/tessal2-replay"
+    if [[ -x "$here/build-ci/tessal2-replay" ]] && command -v valgrind >/dev/null; then
+        run replay-valgrind replay_in_fresh_folder valgrind -q --leak-check=full \
+            --errors-for-leak-kinds=definite,indirect --error-exitcode=9 \
+            "$here/build-ci/tessal2-replay"
+    fi
+else
+    echo "the whole game wrote no replay script" >&2
+    failed=1
+fi
 exit $failed
