@@ -3,11 +3,11 @@
 // game's files between its moves.
 #include "soak/random_player.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 
 #include "fuzz/invariants.hpp"
@@ -49,16 +49,16 @@ constexpr Rect kHotRects[] = {
     {261, 108, 294, 141},
 };
 
-std::string ReadFile(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+ino_t InodeOf(const char* name) {
+    struct stat status {};
+    return ::stat(name, &status) == 0 ? status.st_ino : 0;
 }
 
 class Player {
 public:
     Player(uint32_t seed, SoakReport& report) : rng_(seed), report_(report) {
-        bestTimes_ = ReadFile("ptimes.vl!");
-        savedGames_ = ReadFile("piecedat.vl!");
+        bestTimesInode_ = InodeOf("ptimes.vl!");
+        savedGamesInode_ = InodeOf("piecedat.vl!");
     }
 
     /// One step of the hand, after the checks.
@@ -80,7 +80,6 @@ public:
         queue_.clear();
         // Some runs the player mostly works at the puzzle, so that puzzles get finished.
         diligent_ = Chance(0.4);
-        wasFinished_ = false;
         lastStart_ = board.StartTime;
     }
 
@@ -126,22 +125,15 @@ private:
             }
         }
         CheckFiles("between moves");
-        const std::string bestTimes = ReadFile("ptimes.vl!");
-        if (bestTimes != bestTimes_) {
-            bestTimes_ = bestTimes;
-            ++report_.bestTimesWritten;
+        // Every rewrite puts a new file in the old one's place: a new inode.
+        if (const ino_t inode = InodeOf("ptimes.vl!"); inode != bestTimesInode_) {
+            bestTimesInode_ = inode;
+            ++report_.bestTimesWritten;  // after every finished puzzle
         }
-        const std::string savedGames = ReadFile("piecedat.vl!");
-        if (savedGames != savedGames_) {
-            savedGames_ = savedGames;
+        if (const ino_t inode = InodeOf("piecedat.vl!"); inode != savedGamesInode_) {
+            savedGamesInode_ = inode;
             ++report_.gamesSaved;
         }
-        const bool finished = board.PieceCount > 0 && board.PieceWidth > 0 &&
-                              board.PieceHeight > 0 && puzzle::CountPlaced() == board.PieceCount;
-        if (finished && !wasFinished_) {
-            ++report_.puzzlesFinished;
-        }
-        wasFinished_ = finished;
         if (board.StartTime != lastStart_) {
             lastStart_ = board.StartTime;
             ++report_.gamesStarted;
@@ -299,8 +291,8 @@ private:
     std::mt19937 rng_;
     SoakReport& report_;
     std::deque<std::function<void()>> queue_;
-    std::string bestTimes_, savedGames_, lastProblem_;
-    bool wasFinished_ = false;
+    ino_t bestTimesInode_ = 0, savedGamesInode_ = 0;
+    std::string lastProblem_;
     bool diligent_ = false;
     int32_t lastStart_ = 0;
 };

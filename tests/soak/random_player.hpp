@@ -17,9 +17,8 @@ struct SoakReport {
     int moves = 0;               // hand actions
     int checks = 0;              // passes of the checks
     int gamesStarted = 0;        // puzzles cut
-    int puzzlesFinished = 0;     // every piece home
-    int bestTimesWritten = 0;    // "ptimes.vl!" changed
-    int gamesSaved = 0;          // "piecedat.vl!" changed
+    int bestTimesWritten = 0;    // "ptimes.vl!" rewritten: a puzzle finished
+    int gamesSaved = 0;          // "piecedat.vl!" rewritten: a save
     std::vector<std::string> problems;  // what did not hold, with the virtual time
 };
 

@@ -34,11 +34,11 @@ TEST(RandomPlayer, EveryScreenHoldsUpAndTheFilesStayWhole) {
     // The player reached the game itself, not only the title screen.
     EXPECT_GT(report.gamesStarted, 0);
     std::printf("soak: seed %u, %.0f virtual s (%.2f h), %d sessions (%d quit, %d out of moves), "
-                "%d moves, %d checks, %d clocks started, %d puzzles finished, %d best-times "
-                "writes, %d saves\n",
+                "%d moves, %d checks, %d clocks started (new games and loads), %d puzzles finished "
+                "(best-times rewrites), %d saves\n",
                 seed, report.virtualSeconds, report.virtualSeconds / 3600, report.sessions,
                 report.endedByQuit, report.endedByScript, report.moves, report.checks,
-                report.gamesStarted, report.puzzlesFinished, report.bestTimesWritten,
+                report.gamesStarted, report.bestTimesWritten,
                 report.gamesSaved);
 }
 
