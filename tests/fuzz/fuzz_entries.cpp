@@ -26,6 +26,8 @@
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/saved_game.hpp"
+#include "halloffame/hall_of_fame.hpp"
+#include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
 
 namespace fuzz {
@@ -261,6 +263,34 @@ Outcome FuzzBestTimes(const uint8_t* data, std::size_t size) {
     }
     Require(halloffame::EncodeBestTimes() == expected,
             "the best times do not write back what was read");
+    // The times as the choosers and the hall of fame show them, whatever their values.
+    for (int picture = 0; picture < 4; ++picture) {
+        puzzle::game.CurrentPicture = static_cast<int16_t>(picture);
+        selection::DrawBestTimesPanel();
+    }
+    for (int k = 1; k <= 80; ++k) {
+        graphics::DrawTime(100, 100, halloffame::best.Times[k], 1, 15);
+    }
+    // A finished game of every picture and size ranked against them: the five come out in
+    // order, and the table writes and reads back whole.
+    const auto finish = static_cast<int16_t>(size >= 2 ? data[size - 2] | (data[size - 1] << 8) : 0);
+    for (int base = 0; base < 80; base += 5) {
+        const int place = halloffame::RankTime(base, finish);
+        Require(place >= 0 && place <= 5, "a place outside the table");
+        if (place > 0) {
+            halloffame::PlaceInitials(base, place, finish, "AB");
+            Require(halloffame::best.Times[base + place] == finish, "the new time is not in place");
+        }
+        for (int i = 1; i < 5; ++i) {
+            Require(halloffame::best.Times[base + i] <= halloffame::best.Times[base + i + 1],
+                    "a ranking left the five out of order");
+        }
+    }
+    const std::string ranked = halloffame::EncodeBestTimes();
+    Require(halloffame::WriteBestTimes(), "the best times could not be written");
+    halloffame::best = {};
+    halloffame::ReadBestTimes();
+    Require(halloffame::EncodeBestTimes() == ranked, "the best times written do not read back");
     return outcome;
 }
 
