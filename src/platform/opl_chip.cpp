@@ -105,6 +105,7 @@ void TimedOpl::Render(int16_t* samples, int count, double now) {
         // Writes due by this sample (late ones too) go to the chip now, in the game's order.
         while (e < pending_.size() && pending_[e].seconds <= audioTime_ + i / rate) {
             chip_.Write(pending_[e].reg, pending_[e].value);
+            silentSamples_ = 0;
             ++e;
         }
         int next = count;
@@ -112,7 +113,16 @@ void TimedOpl::Render(int16_t* samples, int count, double now) {
             const double at = std::ceil((pending_[e].seconds - audioTime_) * rate);
             next = static_cast<int>(std::min<double>(count, std::max<double>(i + 1, at)));
         }
-        chip_.Generate(samples + i, next - i);
+        // A chip that has been exactly silent for a second with no write since stays silent:
+        // nothing sounds without a key-on, so its samples need not be worked out.
+        if (silentSamples_ >= OplChip::kSampleRate) {
+            std::fill(samples + i, samples + next, int16_t{0});
+        } else {
+            chip_.Generate(samples + i, next - i);
+            const bool silent =
+                std::all_of(samples + i, samples + next, [](int16_t v) { return v == 0; });
+            silentSamples_ = silent ? silentSamples_ + (next - i) : 0;
+        }
         i = next;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(e));

@@ -57,6 +57,7 @@ private:
     double latency_;
     double audioTime_ = 0;
     bool running_ = false;
+    long silentSamples_ = 0;  // exact silence since the last write
 };
 
 }  // namespace platform

@@ -102,6 +102,14 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         Notice(ScalingName(CurrentScaling()), Now());
         win.mustPresent = true;
         return;
+    case SDLK_F9:
+        Notice(AudioToggleMute() ? "SOUND MUTED" : "SOUND ON", Now());
+        return;
+    case SDLK_F10:
+    case SDLK_F11:
+        Notice("VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%",
+               Now());
+        return;
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();
         Notice(folder.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED", Now());
