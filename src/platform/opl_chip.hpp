@@ -57,7 +57,8 @@ private:
     double latency_;
     double audioTime_ = 0;
     bool running_ = false;
-    long silentSamples_ = 0;  // exact silence since the last write
+    long stillSamples_ = 0;  // samples in a row of the same value, since the last write
+    int16_t stillValue_ = 0;
 };
 
 }  // namespace platform

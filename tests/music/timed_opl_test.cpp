@@ -119,7 +119,7 @@ TEST(TimedOplTest, LateWritesArePlayedAtOnceInTheirOrder) {
 }
 
 TEST(TimedOplTest, NotesSoundAfterALongSilence) {
-    // Three seconds of silence first (the chip skips the work of a silent second), then
+    // Three seconds of silence first (the chip skips the work of a still second), then
     // notes: they start where they would have started anyway.
     const std::vector<int16_t> out = Play(Notes(100.0 + 3.0, 0.25, 4), 100.0, 5.0, 0.002);
     const std::vector<long> onsets = Onsets(out);
