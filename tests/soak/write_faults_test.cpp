@@ -1,0 +1,281 @@
+// Faults injected into both writers of the game's files, the best times after a finished
+// puzzle and the saved games from the save dialog: every file call fails in turn (no space
+// left, an I/O error, a short write, a write of nothing), and the process is stopped at every
+// call. Each time the old file is whole, or the new one is, and the game goes on.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "fuzz/invariants.hpp"
+#include "halloffame/best_times.hpp"
+#include "halloffame/safe_file.hpp"
+#include "input/mouse.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/board.hpp"
+#include "puzzle/game_state.hpp"
+#include "puzzle/saved_game.hpp"
+#include "support/test_machine.hpp"
+
+namespace {
+
+using halloffame::fileCalls;
+using testing_support::GameFolder;
+
+// ---- The disk, with a fault at one call ----
+
+enum class Fault { None, Fail, ShortWrite, WriteNothing, Stop, StopMidWrite };
+
+struct Injection {
+    Fault fault = Fault::None;
+    int at = 0;     // the call (counted from 1 over every kind) that goes wrong
+    int error = 0;  // errno of Fail
+    int calls = 0;
+    int writes = 0;
+} injection;
+
+// True when this call is the one that fails; a stop ends the process here, as a kill would.
+bool Hit() {
+    if (++injection.calls != injection.at) {
+        return false;
+    }
+    if (injection.fault == Fault::Stop) {
+        _exit(0);
+    }
+    return injection.fault == Fault::Fail;
+}
+
+int Open(const char* path, int flags, mode_t mode) {
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+ssize_t Read(int fd, void* buffer, size_t count) {
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    return ::read(fd, buffer, count);
+}
+ssize_t Write(int fd, const void* buffer, size_t count) {
+    ++injection.writes;
+    const bool mine = injection.calls + 1 == injection.at;
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    if (mine && injection.fault == Fault::ShortWrite) {
+        return ::write(fd, buffer, std::max<size_t>(1, count / 2));
+    }
+    if (mine && injection.fault == Fault::WriteNothing) {
+        return 0;
+    }
+    if (mine && injection.fault == Fault::StopMidWrite) {
+        (void)!::write(fd, buffer, count / 2);
+        _exit(0);
+    }
+    return ::write(fd, buffer, count);
+}
+int Fsync(int fd) {
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+int Close(int fd) {
+    if (Hit()) {
+        ::close(fd);  // Linux frees the descriptor even when close reports an error
+        errno = injection.error;
+        return -1;
+    }
+    return ::close(fd);
+}
+int Rename(const char* from, const char* to) {
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+int Unlink(const char* path) {
+    if (Hit()) {
+        errno = injection.error;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+void Inject(Fault fault, int at, int error = 0) {
+    injection = {fault, at, error, 0, 0};
+    fileCalls = {Open, Read, Write, Fsync, Close, Rename, Unlink};
+}
+
+// ---- The two writers ----
+
+std::string ReadIn(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Writer {
+    const char* name;
+    const char* file;
+    // Sets up the running game and writes; true when the writer said it had written.
+    std::function<bool()> write;
+};
+
+// A finished 50-piece game of picture 1 has its new best time: the table is written back.
+bool WriteNewBestTime() {
+    halloffame::ReadBestTimes();
+    halloffame::best.Times[21] = 77;
+    std::copy_n("NEW", 3, halloffame::best.BestInitials[21]);
+    return halloffame::WriteBestTimes();
+}
+
+// A 50-piece game of picture 2 under way is saved into slot 1 from the dialog, under the
+// hand: OK of slot 1, a click to take away a notice, Esc. The game must come back from the
+// dialog whatever the disk did.
+bool SaveRunningGame() {
+    puzzle::game.CurrentPicture = 2;
+    puzzle::game.SizeIndex = 0;
+    puzzle::SetPuzzleSize(0);
+    puzzle::board.Level[7] = 1;
+    puzzle::board.StackOrder[1] = 7;
+    puzzle::board.PosX[7] = puzzle::HomeX(7);
+    puzzle::board.PosY[7] = puzzle::HomeY(7);
+    const std::string before = ReadIn(puzzle::kSavedGameFile);
+    const int status = testing_support::RunUnderScript(
+        "wait 0.3\nclick 258 77\nwait 0.5\nclick 20 20\nwait 1\nkey Esc\nwait 1\n",
+        [] { puzzle::SaveLoadDialog(2); });
+    EXPECT_EQ(status, -1) << "the save dialog did not come back to the game";
+    return ReadIn(puzzle::kSavedGameFile) != before;
+}
+
+const Writer kWriters[] = {
+    {"BestTimes", "ptimes.vl!", WriteNewBestTime},
+    {"SavedGames", "piecedat.vl!", SaveRunningGame},
+};
+
+class WriteFaultsTest : public testing_support::MachineTest,
+                        public ::testing::WithParamInterface<Writer> {
+protected:
+    void TearDown() override { fileCalls = halloffame::SystemFileCalls(); }
+
+    // The file before and after a clean write, and how many calls that write makes.
+    void Measure() {
+        GameFolder folder;
+        folder.CopyAllData();
+        old_ = folder.Read(GetParam().file);
+        Inject(Fault::None, 0);
+        ASSERT_TRUE(GetParam().write());
+        written_ = folder.Read(GetParam().file);
+        calls_ = injection.calls;
+        writes_ = injection.writes;
+        fileCalls = halloffame::SystemFileCalls();
+        std::printf("%s: %d file calls in a clean write, %d of them writes\n", GetParam().name,
+                    calls_, writes_);
+        ASSERT_NE(old_, written_);
+        ASSERT_GT(writes_, 0);
+    }
+
+    // The file is the old one or the new one, and whole; a fresh start reads it.
+    void ExpectWhole(const GameFolder& folder, const std::string& fault) {
+        const std::string now = folder.Read(GetParam().file);
+        EXPECT_TRUE(now == old_ || now == written_) << fault << ": the file is neither";
+        EXPECT_EQ(fuzz::BestTimesFileProblem("ptimes.vl!"), "") << fault;
+        EXPECT_EQ(fuzz::SavedGamesFileProblem("piecedat.vl!"), "") << fault;
+    }
+
+    std::string old_, written_;
+    int calls_ = 0, writes_ = 0;
+};
+
+TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
+    Measure();
+    int tried = 0;
+    for (int at = 1; at <= calls_; ++at) {
+        for (const int error : {ENOSPC, EIO}) {
+            testing_support::ResetEverything();
+            GameFolder folder;
+            folder.CopyAllData();
+            Inject(Fault::Fail, at, error);
+            const bool wrote = GetParam().write();
+            fileCalls = halloffame::SystemFileCalls();
+            const std::string fault = "call " + std::to_string(at) + " failing with " +
+                                      std::to_string(error);
+            ExpectWhole(folder, fault);
+            // What the writer says is what happened.
+            EXPECT_EQ(wrote, folder.Read(GetParam().file) == written_) << fault;
+            ++tried;
+        }
+    }
+    EXPECT_EQ(tried, 2 * calls_);
+}
+
+TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {
+    Measure();
+    // The write calls of a clean run, found by their place among all calls.
+    for (int at = 1; at <= calls_; ++at) {
+        for (const Fault fault : {Fault::ShortWrite, Fault::WriteNothing}) {
+            testing_support::ResetEverything();
+            GameFolder folder;
+            folder.CopyAllData();
+            Inject(fault, at);
+            const bool wrote = GetParam().write();
+            fileCalls = halloffame::SystemFileCalls();
+            const std::string what = std::string(fault == Fault::ShortWrite ? "short" : "empty") +
+                                     " write at call " + std::to_string(at);
+            ExpectWhole(folder, what);
+            EXPECT_EQ(wrote, folder.Read(GetParam().file) == written_) << what;
+            if (fault == Fault::ShortWrite) {
+                EXPECT_TRUE(wrote) << what << ": a short write is carried on";
+            }
+        }
+    }
+}
+
+TEST_P(WriteFaultsTest, StoppedAtEveryCallTheFileIsWhole) {
+    Measure();
+    for (int at = 1; at <= calls_ + 1; ++at) {
+        for (const Fault fault : {Fault::Stop, Fault::StopMidWrite}) {
+            testing_support::ResetEverything();
+            GameFolder folder;
+            folder.CopyAllData();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Inject(fault, at);
+                GetParam().write();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const std::string what = std::string(fault == Fault::Stop ? "stopped" : "stopped mid-write") +
+                                     " at call " + std::to_string(at);
+            ExpectWhole(folder, what);
+            // The next run writes again, whatever the stop left behind.
+            GetParam().write();
+            EXPECT_EQ(folder.Read(GetParam().file), written_) << what << ": the next write";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriteFaultsTest, ::testing::ValuesIn(kWriters),
+                         [](const ::testing::TestParamInfo<Writer>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
