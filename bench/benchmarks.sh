@@ -105,7 +105,7 @@ runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\n
 
 echo "== FM emulator (time per second of sound with nine channels = fraction of one core) =="
 if [[ -x "$build/tests/music/opl_bench" ]]; then
-    "$build/tests/music/opl_bench" --benchmark_min_time=2 2>/dev/null | grep -E "^(BM_|Bench)" || true
+    "$build/tests/music/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
 else
     echo "opl_bench was not built (configure with the tests)"
 fi
