@@ -19,6 +19,7 @@ namespace {
 
 struct VideoState {
     SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;  // the surface's size when the picture was laid out
     Scaling scaling = Scaling::Aspect;
     Rect picture;
     std::vector<int> columnSource;  // for each picture column, the frame column
@@ -104,6 +105,8 @@ void Relayout(SDL_Window* window) {
     if (video.surface == nullptr) {
         return;
     }
+    video.width = video.surface->w;
+    video.height = video.surface->h;
     video.picture = PictureRect(video.scaling, video.surface->w, video.surface->h);
     video.columnSource.resize(static_cast<std::size_t>(video.picture.w));
     video.rowSource.resize(static_cast<std::size_t>(video.picture.h));
@@ -256,7 +259,10 @@ void CycleScaling(SDL_Window* window) {
 Scaling CurrentScaling() { return video.scaling; }
 
 void VideoPresent(SDL_Window* window, double now) {
-    if (video.surface == nullptr) {
+    // The window's surface is made anew when the window changes size.
+    const SDL_Surface* current = SDL_GetWindowSurface(window);
+    if (video.surface == nullptr || current != video.surface || current->w != video.width ||
+        current->h != video.height) {
         Relayout(window);
     }
     SDL_Surface* s = video.surface;
