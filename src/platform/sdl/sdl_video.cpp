@@ -17,12 +17,6 @@
 namespace platform::sdl {
 namespace {
 
-// What one window column (or row) of the picture shows: frame pixel `first`, and where it
-// straddles a frame pixel's edge, `second` with its share of 256.
-struct Tap {
-    int first = 0, second = 0, weight = 0;
-};
-
 struct VideoState {
     SDL_Surface* surface = nullptr;
     int width = 0, height = 0;  // the surface's size when the picture was laid out
@@ -105,29 +99,6 @@ const char* NoticeGlyph(char c) {
     return nullptr;
 }
 
-// Sharp scaling: each window pixel takes the frame pixel it covers, and only where it lies
-// across the edge between two frame pixels a mix of both by their shares, so every frame pixel
-// shows at the same size and nothing is blurred. A picture smaller than the frame takes the
-// pixel under each window pixel's centre.
-std::vector<Tap> Taps(int frame, int window) {
-    std::vector<Tap> taps(static_cast<std::size_t>(std::max(window, 0)));
-    for (int i = 0; i < window; ++i) {
-        Tap& t = taps[static_cast<std::size_t>(i)];
-        if (window < frame) {
-            t.first = t.second = std::min(frame - 1, (2 * i + 1) * frame / (2 * window));
-            continue;
-        }
-        const long start = static_cast<long>(i) * frame, end = start + frame;  // in 1/window
-        t.first = t.second = static_cast<int>(start / window);
-        const long edge = static_cast<long>(t.first + 1) * window;
-        if (end > edge && t.first + 1 < frame) {
-            t.second = t.first + 1;
-            t.weight = static_cast<int>((end - edge) * 256 / frame);
-        }
-    }
-    return taps;
-}
-
 uint32_t Mix(uint32_t a, uint32_t b, int weight) {
     if (weight == 0 || a == b) {
         return a;
@@ -148,8 +119,8 @@ void Relayout(SDL_Window* window) {
     video.width = video.surface->w;
     video.height = video.surface->h;
     video.picture = PictureRect(video.scaling, video.surface->w, video.surface->h);
-    video.columns = Taps(320, video.picture.w);
-    video.rows = Taps(200, video.picture.h);
+    video.columns = ScalingTaps(320, video.picture.w);
+    video.rows = ScalingTaps(200, video.picture.h);
 }
 
 void BuildLit() {
