@@ -2,12 +2,12 @@
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
 # virtual X server, the FM emulator's cost, and the headless runner's speed.
-# Usage: bench/benchmarks.sh [build-dir]   (default: build, configured with the release preset)
+# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-if [[ ! -x "$build/tessal2-bench" ]]; then
-    cmake --preset release -S "$here" >/dev/null
+build=${1:-$here/build-ci}
+if [[ ! -x "$build/tessal2-bench" || ! -x "$build/tests/music/opl_bench" ]]; then
+    cmake --preset ci -S "$here" >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
 for tool in Xvfb xdotool; do
