@@ -2,12 +2,12 @@
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
 # virtual X server, the FM emulator's cost, and the headless runner's speed.
-# Usage: bench/benchmarks.sh [build-dir]   (default: build, configured with the release preset)
+# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-if [[ ! -x "$build/tessal2-bench" ]]; then
-    cmake --preset release -S "$here" >/dev/null
+build=${1:-$here/build-ci}
+if [[ ! -x "$build/tessal2-bench" || ! -x "$build/tests/music/opl_bench" ]]; then
+    cmake --preset ci -S "$here" >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
 for tool in Xvfb xdotool; do
@@ -25,20 +25,41 @@ hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# One run of the game in its window: idle for a while, then pointer moves, then Esc and a click.
-# Prints the CPU fraction while idle and what the window measured.
+# Screen pixel (x, y) of the game in the 960 x 720 window.
+at() { echo "$((3 * $1 + 1)) $(((36 * $2 + 18) / 10))"; }
+press_at() {
+    xdotool mousemove --window "$win" $(at "$1" "$2") && sleep 0.1
+    xdotool mousedown 1 && sleep 0.15
+}
+release_at() {
+    xdotool mousemove --window "$win" $(at "$1" "$2") && sleep 0.1
+    xdotool mouseup 1 && sleep 0.15
+}
+click_at() { press_at "$1" "$2"; release_at "$1" "$2"; }
+
+# Into a 50-piece game, then the Options menu's "Sound Off": the play screen at rest, silent.
+into_a_silent_game() {
+    click_at 150 113 && sleep 2.5   # Begin game; the chooser fades in
+    click_at 100 28 && sleep 1.5    # OK
+    click_at 150 186 && sleep 3     # DONE; the picture is cut
+    press_at 110 7 && release_at 120 26 && sleep 1  # Options, Sound Off
+}
+
+# One run of the game in its window: a screen left at rest, then pointer moves, then Esc and
+# a key. Prints the CPU fraction at rest and what the window measured.
 window_run() {
-    local label=$1 audio=$2 seconds=$3
+    local label=$1 audio=$2 seconds=$3 prepare=${4:-true}
     rm -rf "$work/run" && cp -r "$build/data" "$work/run"
-    (cd "$work/run" && SDL_AUDIODRIVER=$audio SDL_DISKAUDIOFILE=/dev/null \
+    (cd "$work/run" && SDL_AUDIODRIVER=$audio \
         exec "$build/tessal2-bench" >"$work/stats.txt" 2>/dev/null) &
     local pid=$!
-    local win=""
+    win=""
     for _ in $(seq 50); do
         win=$(xdotool search --onlyvisible --name "Tessal II" 2>/dev/null | head -n1) && [[ -n "$win" ]] && break
         sleep 0.1
     done
     sleep 3  # start-up and the title's fade-in
+    $prepare
     local game
     game=$(pgrep -P "$pid" tessal2-bench || echo "$pid")
     local before after
@@ -54,7 +75,7 @@ window_run() {
     done
     xdotool key --window "$win" Escape 2>/dev/null || true
     sleep 2
-    xdotool mousemove --window "$win" 480 360 click 1 2>/dev/null || true
+    xdotool key --window "$win" space 2>/dev/null || true
     wait "$pid" || true
     awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v l="$label" \
         'BEGIN { printf "%-34s CPU %.2f%% of one core over %d s\n", l, 100 * t / hz / s, s }'
@@ -63,8 +84,8 @@ window_run() {
 }
 
 echo "== In a window under Xvfb =="
-window_run "title screen, sound off (no device)" dummy 20
-window_run "title screen, music on (FM emulated)" disk 20
+window_run "title screen, music on" dummy 20
+window_run "play screen at rest, sound off" dummy 20 into_a_silent_game
 
 echo "== Headless runner =="
 # Virtual seconds a wall second: on the title screen, and resting in a 50-piece game.
@@ -82,7 +103,9 @@ runner_speed() {
 runner_speed "title screen:" 'wait 600\n' 600
 runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\nclick 150 186\nwait 600\n' 608
 
-if [[ -x "$build/fm-emulator-bench" ]]; then
-    echo "== FM emulator =="
-    "$build/fm-emulator-bench"
+echo "== FM emulator (time per second of sound with nine channels = fraction of one core) =="
+if [[ -x "$build/tests/music/opl_bench" ]]; then
+    "$build/tests/music/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
+else
+    echo "opl_bench was not built (configure with the tests)"
 fi

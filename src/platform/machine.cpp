@@ -142,8 +142,9 @@ void HandRelease(int button) {
 }
 
 void PushKey(const std::string& key) {
-    if (machine.keys.size() < kKeyQueueSize) {
-        machine.keys.push_back(key);
+    KeyQueue& q = machine.keys;
+    if (q.count < kKeyQueueSize) {
+        q.keys[(q.head + q.count++) % kKeyQueueSize] = key;
     }
 }
 
@@ -153,11 +154,13 @@ int PointerScreenY() { return machine.mouse.y; }
 
 std::string KeyRead() {
     backend::OnCall(backend::Call::Key);
-    if (machine.keys.empty()) {
+    KeyQueue& q = machine.keys;
+    if (q.count == 0) {
         return {};
     }
-    std::string key = std::move(machine.keys.front());
-    machine.keys.pop_front();
+    std::string key = std::move(q.keys[q.head]);
+    q.head = (q.head + 1) % kKeyQueueSize;
+    --q.count;
     return key;
 }
 

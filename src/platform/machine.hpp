@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace platform {
@@ -22,13 +21,20 @@ struct MouseDriver {
 /// The keyboard buffer holds 15 keys, like the PC's; further keys are dropped.
 inline constexpr std::size_t kKeyQueueSize = 15;
 
+/// Keys waiting to be read, oldest first.
+struct KeyQueue {
+    std::string keys[kKeyQueueSize];
+    std::size_t head = 0;
+    std::size_t count = 0;
+};
+
 struct Machine {
     uint8_t frame[200][320];
     uint8_t dac[256][3];
     int dacIndex;
     int dacComponent;
     MouseDriver mouse;
-    std::deque<std::string> keys;
+    KeyQueue keys;
     uint32_t rndState;
     uint64_t frameVersion;  // bumped by every frame or DAC change
     uint64_t pointerVersion;  // bumped by every pointer move or visibility change

@@ -105,6 +105,7 @@ void TimedOpl::Render(int16_t* samples, int count, double now) {
         // Writes due by this sample (late ones too) go to the chip now, in the game's order.
         while (e < pending_.size() && pending_[e].seconds <= audioTime_ + i / rate) {
             chip_.Write(pending_[e].reg, pending_[e].value);
+            stillSamples_ = 0;
             ++e;
         }
         int next = count;
@@ -112,7 +113,18 @@ void TimedOpl::Render(int16_t* samples, int count, double now) {
             const double at = std::ceil((pending_[e].seconds - audioTime_) * rate);
             next = static_cast<int>(std::min<double>(count, std::max<double>(i + 1, at)));
         }
-        chip_.Generate(samples + i, next - i);
+        // A chip whose output has not moved for a second with no write since stays as it is
+        // (silence, or the level a note left when the chip was cleared under it): nothing
+        // changes without a write, so its samples need not be worked out.
+        if (stillSamples_ >= OplChip::kSampleRate) {
+            std::fill(samples + i, samples + next, stillValue_);
+        } else {
+            chip_.Generate(samples + i, next - i);
+            for (int k = i; k < next; ++k) {
+                stillSamples_ = samples[k] == stillValue_ ? stillSamples_ + 1 : 0;
+                stillValue_ = samples[k];
+            }
+        }
         i = next;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(e));

@@ -57,6 +57,8 @@ private:
     double latency_;
     double audioTime_ = 0;
     bool running_ = false;
+    long stillSamples_ = 0;  // samples in a row of the same value, since the last write
+    int16_t stillValue_ = 0;
 };
 
 }  // namespace platform

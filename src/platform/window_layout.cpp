@@ -28,17 +28,23 @@ Rect Fit(int w, int h, int across, int down) {
 
 Scaling NextScaling(Scaling s) {
     switch (s) {
-    case Scaling::Aspect: return Scaling::Integer;
-    case Scaling::Integer: return Scaling::Square;
-    default: return Scaling::Aspect;
+    case Scaling::Aspect:
+        return Scaling::Integer;
+    case Scaling::Integer:
+        return Scaling::Square;
+    default:
+        return Scaling::Aspect;
     }
 }
 
 const char* ScalingName(Scaling s) {
     switch (s) {
-    case Scaling::Aspect: return "4:3 SHARP";
-    case Scaling::Integer: return "INTEGER";
-    default: return "SQUARE PIXELS";
+    case Scaling::Aspect:
+        return "4:3 SHARP";
+    case Scaling::Integer:
+        return "INTEGER";
+    default:
+        return "SQUARE PIXELS";
     }
 }
 
@@ -69,6 +75,25 @@ Rect PictureRect(Scaling s, int w, int h) {
     }
     }
     return Fit(w, h, 4, 3);
+}
+
+std::vector<Tap> ScalingTaps(int frame, int window) {
+    std::vector<Tap> taps(static_cast<std::size_t>(std::max(window, 0)));
+    for (int i = 0; i < window; ++i) {
+        Tap& t = taps[static_cast<std::size_t>(i)];
+        if (window < frame) {
+            t.first = t.second = std::min(frame - 1, (2 * i + 1) * frame / (2 * window));
+            continue;
+        }
+        const long start = static_cast<long>(i) * frame, end = start + frame;  // in 1/window
+        t.first = t.second = static_cast<int>(start / window);
+        const long edge = static_cast<long>(t.first + 1) * window;
+        if (end > edge && t.first + 1 < frame) {
+            t.second = t.first + 1;
+            t.weight = static_cast<int>((end - edge) * 256 / frame);
+        }
+    }
+    return taps;
 }
 
 void PixelToDriver(const Rect& picture, double px, double py, int& x, int& y) {

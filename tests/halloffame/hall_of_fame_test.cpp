@@ -13,6 +13,7 @@
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -246,26 +247,7 @@ TEST_F(HallOfFameTest, ViewFromTheMainMenuOpensAtTheFirstPictureAndTab) {
 
 namespace {
 
-// Runs code under the script's first part, checks the screen at that instant, then goes on with
-// the second part. Returns the status as RunUnderScript does.
-int RunWithCheck(const std::string& before, const std::function<void()>& check,
-                 const std::string& after, const std::function<void()>& code) {
-    std::vector<platform::headless::Command> commands = testing_support::Script(before);
-    platform::headless::Command call;
-    call.kind = platform::headless::Command::Kind::Call;
-    call.call = check;
-    commands.push_back(call);
-    for (const auto& c : testing_support::Script(after)) {
-        commands.push_back(c);
-    }
-    platform::headless::RunScript(commands);
-    try {
-        code();
-    } catch (const platform::ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
+using testing_support::RunWithCheck;
 
 // How many pixels of the rectangle have the colour.
 int CountColour(int x1, int y1, int x2, int y2, int colour) {

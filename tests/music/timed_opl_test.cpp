@@ -118,4 +118,15 @@ TEST(TimedOplTest, LateWritesArePlayedAtOnceInTheirOrder) {
     EXPECT_GT(std::abs(static_cast<int>(block[kBlock / 2])), 50);
 }
 
+TEST(TimedOplTest, NotesSoundAfterALongSilence) {
+    // Three seconds of silence first (the chip skips the work of a still second), then
+    // notes: they start where they would have started anyway.
+    const std::vector<int16_t> out = Play(Notes(100.0 + 3.0, 0.25, 4), 100.0, 5.0, 0.002);
+    const std::vector<long> onsets = Onsets(out);
+    ASSERT_EQ(onsets.size(), 4u);
+    const double firstNote = 3.5 + kLatency;  // after the start of play, in seconds
+    EXPECT_NEAR(onsets[0] / kRate, firstNote, 0.002);
+    EXPECT_NEAR((onsets[3] - onsets[0]) / kRate, 0.75, 0.001);
+}
+
 }  // namespace

@@ -27,10 +27,14 @@ TEST(WindowLayout, PictureRectangles) {
     };
     for (const Case& c : cases) {
         const Rect r = PictureRect(c.scaling, c.w, c.h);
-        EXPECT_EQ(r.x, c.expected.x) << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
-        EXPECT_EQ(r.y, c.expected.y) << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
-        EXPECT_EQ(r.w, c.expected.w) << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
-        EXPECT_EQ(r.h, c.expected.h) << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.x, c.expected.x)
+            << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.expected.y)
+            << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.w, c.expected.w)
+            << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.h, c.expected.h)
+            << platform::ScalingName(c.scaling) << " " << c.w << "x" << c.h;
     }
 }
 
@@ -40,8 +44,8 @@ TEST(WindowLayout, HandPositionsMapThroughThePictureAndClampAtItsEdges) {
         double px, py;
         int x, y;
     } cases[] = {
-        {240, 0, 0, 0},          {1679.9, 1079.9, 639, 199}, {960, 540, 320, 100},
-        {100, 500, 0, 92},       {1900, -20, 639, 0},        {242.25, 5.4, 1, 1},
+        {240, 0, 0, 0},    {1679.9, 1079.9, 639, 199}, {960, 540, 320, 100},
+        {100, 500, 0, 92}, {1900, -20, 639, 0},        {242.25, 5.4, 1, 1},
     };
     for (const Case& c : cases) {
         int x = -1, y = -1;
@@ -57,6 +61,35 @@ TEST(WindowLayout, HandPositionsMapThroughThePictureAndClampAtItsEdges) {
         platform::PixelToDriver(picture, px, py, bx, by);
         EXPECT_EQ(bx, x);
         EXPECT_EQ(by, 150);
+    }
+}
+
+TEST(WindowLayout, SharpScalingShowsEveryFramePixelAtOneSize) {
+    struct Case {
+        int frame, window;
+    } cases[] = {{320, 960}, {200, 720}, {200, 1080}, {320, 1440}, {320, 1000}, {200, 600}};
+    for (const Case& c : cases) {
+        const std::vector<platform::Tap> taps = platform::ScalingTaps(c.frame, c.window);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.window));
+        // Each frame pixel's share of the window, in 1/256 of a window pixel.
+        std::vector<long> share(static_cast<std::size_t>(c.frame), 0);
+        int mixed = 0;
+        for (const platform::Tap& t : taps) {
+            share[static_cast<std::size_t>(t.first)] += 256 - t.weight;
+            share[static_cast<std::size_t>(t.second)] += t.weight;
+            mixed += t.weight != 0;
+            EXPECT_LE(t.second - t.first, 1);
+        }
+        const double each = 256.0 * c.window / c.frame;
+        for (int p = 0; p < c.frame; ++p) {
+            EXPECT_NEAR(share[static_cast<std::size_t>(p)], each, 2)
+                << c.frame << " on " << c.window;
+        }
+        // Whole multiples mix nothing; otherwise at most one window pixel per frame pixel does.
+        if (c.window % c.frame == 0) {
+            EXPECT_EQ(mixed, 0) << c.frame << " on " << c.window;
+        }
+        EXPECT_LE(mixed, c.frame);
     }
 }
 

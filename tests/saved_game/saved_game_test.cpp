@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -79,26 +80,7 @@ void SetRunningGame() {
     board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 75;
 }
 
-// Runs code under the script's first part, checks the screen at that instant, then goes on with
-// the second part. Returns the status as RunUnderScript does.
-int RunWithCheck(const std::string& before, const std::function<void()>& check,
-                 const std::string& after, const std::function<void()>& code) {
-    std::vector<platform::headless::Command> commands = testing_support::Script(before);
-    platform::headless::Command call;
-    call.kind = platform::headless::Command::Kind::Call;
-    call.call = check;
-    commands.push_back(call);
-    for (const auto& c : testing_support::Script(after)) {
-        commands.push_back(c);
-    }
-    platform::headless::RunScript(commands);
-    try {
-        code();
-    } catch (const platform::ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
+using testing_support::RunWithCheck;
 
 // The notice band between the slot panels, in the dialog's frame colour while a notice is up.
 bool NoticeShown() {

@@ -17,16 +17,7 @@ using play_steps::Steps;
 using puzzle::game;
 using testing_support::Dac;
 using testing_support::Pixel;
-
-std::vector<int> Region(int x1, int y1, int x2, int y2) {
-    std::vector<int> pixels;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            pixels.push_back(Pixel(x, y));
-        }
-    }
-    return pixels;
-}
+using testing_support::Region;
 
 class ChooserTest : public testing_support::MachineTest {
 protected:

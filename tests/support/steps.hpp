@@ -49,4 +49,11 @@ private:
 
 class Steps : public StepsOf<Steps> {};
 
+/// Runs code under the script's first part, checks the screen at that instant, then goes on
+/// with the second part. Returns the status as `StepsOf::Run` does.
+inline int RunWithCheck(const std::string& before, std::function<void()> check,
+                        const std::string& after, const std::function<void()>& code) {
+    return Steps().Then(before).Do(std::move(check)).Then(after).Run(code);
+}
+
 }  // namespace testing_support

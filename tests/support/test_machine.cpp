@@ -97,6 +97,16 @@ int RunUnderScript(const std::string& script, const std::function<void()>& code)
 
 uint8_t Pixel(int x, int y) { return platform::TheMachine().frame[y][x]; }
 
+std::vector<int> Region(int x1, int y1, int x2, int y2) {
+    std::vector<int> pixels;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            pixels.push_back(Pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
 std::vector<int> Dac(int i) {
     uint8_t rgb[3];
     platform::DacRead(i, rgb);

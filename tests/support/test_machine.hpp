@@ -52,6 +52,8 @@ int RunUnderScript(const std::string& script, const std::function<void()>& code)
 
 /// A pixel of the frame, and a DAC register as (red, green, blue).
 uint8_t Pixel(int x, int y);
+/// The pixels of a rectangle of the frame, row by row.
+std::vector<int> Region(int x1, int y1, int x2, int y2);
 std::vector<int> Dac(int i);
 
 /// Runs tessal2-replay in a folder with options and a script text; returns its exit status.

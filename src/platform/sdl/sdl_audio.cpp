@@ -32,6 +32,8 @@ struct Write {
 struct AudioState {
     SDL_AudioDeviceID device = 0;
     std::unique_ptr<TimedOpl> chip;  // audio thread only, once the device runs
+    std::atomic<int> volume{100};    // per cent, set by the player's keys
+    std::atomic<bool> muted{false};
     double counterRate = 1;
 
     // Game thread to audio thread.
@@ -69,6 +71,12 @@ void Callback(void*, Uint8* stream, int bytes) {
         a.chip->Render(out, count, started + a.clockOffset.load());
     } else {
         std::fill(out, out + count, int16_t{0});  // the game has not written yet
+    }
+    const int volume = a.muted.load() ? 0 : a.volume.load();
+    if (volume < 100) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = static_cast<int16_t>(out[i] * volume / 100);
+        }
     }
     const double took = CounterSeconds() - started;
     ++a.callbacks;
@@ -139,6 +147,19 @@ void AudioClose() {
     audio.incoming.clear();
     audio.taken.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioChangeVolume(int delta) {
+    const int volume = std::clamp(audio.volume.load() + delta, 0, 100);
+    audio.volume.store(volume);
+    audio.muted.store(false);
+    return volume;
+}
+
+bool AudioToggleMute() {
+    const bool muted = !audio.muted.load();
+    audio.muted.store(muted);
+    return muted;
 }
 
 }  // namespace platform::sdl

@@ -9,4 +9,10 @@ bool AudioOpen();
 void AudioWrite(int reg, int value, double seconds);
 void AudioClose();
 
+/// The output's volume for the run, in per cent (0..100), moved by delta; returns it.
+/// It acts on the sound output only, never on the game's own sound switch.
+int AudioChangeVolume(int delta);
+/// Mutes the output or lets it sound again; returns true when muted.
+bool AudioToggleMute();
+
 }  // namespace platform::sdl

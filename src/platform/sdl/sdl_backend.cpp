@@ -68,12 +68,12 @@ double LocalTimeOfDay() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-// Window points to surface pixels (they differ on high-DPI screens).
+// Window points to pixels (they differ on high-DPI screens).
 double PixelsPerPoint() {
-    int ww = 0, wh = 0;
+    int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(win.window, &ww, &wh);
-    const SDL_Surface* surface = SDL_GetWindowSurface(win.window);
-    return (ww > 0 && surface != nullptr) ? static_cast<double>(surface->w) / ww : 1.0;
+    SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
+    return ww > 0 ? static_cast<double>(pw) / ww : 1.0;
 }
 
 void HandAt(int pointX, int pointY) {
@@ -101,6 +101,14 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         CycleScaling(win.window);
         Notice(ScalingName(CurrentScaling()), Now());
         win.mustPresent = true;
+        return;
+    case SDLK_F9:
+        Notice(AudioToggleMute() ? "SOUND MUTED" : "SOUND ON", Now());
+        return;
+    case SDLK_F10:
+    case SDLK_F11:
+        Notice("VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%",
+               Now());
         return;
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();

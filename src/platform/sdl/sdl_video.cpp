@@ -1,5 +1,5 @@
 // The window's picture: frame and pointer scaled into the window surface by our own sharp
-// scaler (each window pixel takes the frame pixel under its centre; never a blur).
+// scaler (every frame pixel the same size; only pixels across an edge mix; never a blur).
 #include "platform/sdl/sdl_video.hpp"
 
 #include <algorithm>
@@ -19,10 +19,11 @@ namespace {
 
 struct VideoState {
     SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;  // the surface's size when the picture was laid out
     Scaling scaling = Scaling::Aspect;
     Rect picture;
-    std::vector<int> columnSource;  // for each picture column, the frame column
-    std::vector<int> rowSource;
+    std::vector<Tap> columns;  // for each picture column, the frame columns it shows
+    std::vector<Tap> rows;
     uint32_t lit[200][320];  // the frame in true colour with the pointer drawn in
     uint32_t shown[200][320];  // what the window shows now
     bool wholeWindow = true;   // the next present repaints everything
@@ -98,21 +99,28 @@ const char* NoticeGlyph(char c) {
     return nullptr;
 }
 
+uint32_t Mix(uint32_t a, uint32_t b, int weight) {
+    if (weight == 0 || a == b) {
+        return a;
+    }
+    const uint32_t rb = ((a & 0xFF00FF) * static_cast<uint32_t>(256 - weight) +
+                         (b & 0xFF00FF) * static_cast<uint32_t>(weight)) >> 8;
+    const uint32_t g = ((a & 0x00FF00) * static_cast<uint32_t>(256 - weight) +
+                        (b & 0x00FF00) * static_cast<uint32_t>(weight)) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
 void Relayout(SDL_Window* window) {
     video.wholeWindow = true;
     video.surface = SDL_GetWindowSurface(window);
     if (video.surface == nullptr) {
         return;
     }
+    video.width = video.surface->w;
+    video.height = video.surface->h;
     video.picture = PictureRect(video.scaling, video.surface->w, video.surface->h);
-    video.columnSource.resize(static_cast<std::size_t>(video.picture.w));
-    video.rowSource.resize(static_cast<std::size_t>(video.picture.h));
-    for (int x = 0; x < video.picture.w; ++x) {
-        video.columnSource[x] = std::min(319, (2 * x + 1) * 320 / (2 * video.picture.w));
-    }
-    for (int y = 0; y < video.picture.h; ++y) {
-        video.rowSource[y] = std::min(199, (2 * y + 1) * 200 / (2 * video.picture.h));
-    }
+    video.columns = ScalingTaps(320, video.picture.w);
+    video.rows = ScalingTaps(200, video.picture.h);
 }
 
 void BuildLit() {
@@ -141,20 +149,32 @@ void DrawPointer() {
     }
 }
 
-// The window pixels [first, last] that show frame pixels lo..hi of one axis.
-void Span(const std::vector<int>& source, int lo, int hi, int& first, int& last) {
-    first = static_cast<int>(std::lower_bound(source.begin(), source.end(), lo) - source.begin());
-    last = static_cast<int>(std::upper_bound(source.begin(), source.end(), hi) - source.begin()) - 1;
+// The window pixels [first, last] that show any of the frame pixels lo..hi of one axis.
+void Span(const std::vector<Tap>& taps, int lo, int hi, int& first, int& last) {
+    first = static_cast<int>(
+        std::lower_bound(taps.begin(), taps.end(), lo,
+                         [](const Tap& t, int v) { return t.second < v; }) -
+        taps.begin());
+    last = static_cast<int>(std::upper_bound(taps.begin(), taps.end(), hi,
+                                             [](int v, const Tap& t) { return v < t.first; }) -
+                            taps.begin()) -
+           1;
 }
 
 // Scales the lit frame into the picture rectangle of a 32-bit surface, only the window rows
 // and columns given; bars are black.
 void Scale(SDL_Surface* s, const SDL_Rect& area) {
     const SDL_PixelFormat* f = s->format;
+    auto map = [f](uint32_t rgb) {
+        return ((((rgb >> 16) & 0xFF) >> f->Rloss) << f->Rshift) |
+               ((((rgb >> 8) & 0xFF) >> f->Gloss) << f->Gshift) |
+               (((rgb & 0xFF) >> f->Bloss) << f->Bshift) | f->Amask;
+    };
     const Rect& r = video.picture;
     auto* base = static_cast<uint8_t*>(s->pixels);
-    const Uint32 black = SDL_MapRGB(f, 0, 0, 0);
+    const Uint32 black = map(0);
     const int x0 = area.x, x1 = area.x + area.w;  // window columns [x0, x1)
+    uint32_t line[320];
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * s->pitch);
         const int py = y - r.y;
@@ -162,21 +182,24 @@ void Scale(SDL_Surface* s, const SDL_Rect& area) {
             std::fill(row + x0, row + x1, black);
             continue;
         }
-        if (y > area.y && py > 0 && video.rowSource[py] == video.rowSource[py - 1]) {
+        const Tap& ty = video.rows[static_cast<std::size_t>(py)];
+        if (y > area.y && py > 0 && ty.weight == 0 && video.rows[py - 1].weight == 0 &&
+            video.rows[py - 1].first == ty.first) {
             std::memcpy(row + x0, base + static_cast<std::ptrdiff_t>(y - 1) * s->pitch + 4 * x0,
                         static_cast<std::size_t>(x1 - x0) * 4);
             continue;
         }
-        const uint32_t* src = video.lit[video.rowSource[py]];
+        for (int x = 0; x < 320; ++x) {
+            line[x] = Mix(video.lit[ty.first][x], video.lit[ty.second][x], ty.weight);
+        }
         for (int x = x0; x < x1; ++x) {
             const int px = x - r.x;
             if (px < 0 || px >= r.w) {
                 row[x] = black;
                 continue;
             }
-            const uint32_t rgb = src[video.columnSource[px]];
-            row[x] = SDL_MapRGB(f, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                                static_cast<Uint8>(rgb));
+            const Tap& tx = video.columns[static_cast<std::size_t>(px)];
+            row[x] = map(Mix(line[tx.first], line[tx.second], tx.weight));
         }
     }
 }
@@ -200,8 +223,8 @@ bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
         return false;
     }
     int left = 0, right = 0, top = 0, bottom = 0;
-    Span(video.columnSource, minX, maxX, left, right);
-    Span(video.rowSource, minY, maxY, top, bottom);
+    Span(video.columns, minX, maxX, left, right);
+    Span(video.rows, minY, maxY, top, bottom);
     area = {video.picture.x + left, video.picture.y + top, right - left + 1, bottom - top + 1};
     return SDL_IntersectRect(&area, std::array<SDL_Rect, 1>{{{0, 0, s->w, s->h}}}.data(), &area);
 }
@@ -256,7 +279,10 @@ void CycleScaling(SDL_Window* window) {
 Scaling CurrentScaling() { return video.scaling; }
 
 void VideoPresent(SDL_Window* window, double now) {
-    if (video.surface == nullptr) {
+    // The window's surface is made anew when the window changes size.
+    const SDL_Surface* current = SDL_GetWindowSurface(window);
+    if (video.surface == nullptr || current != video.surface || current->w != video.width ||
+        current->h != video.height) {
         Relayout(window);
     }
     SDL_Surface* s = video.surface;
