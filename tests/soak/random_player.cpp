@@ -229,6 +229,12 @@ private:
     // ---- What to do next ----
     void Plan() {
         ++report_.moves;
+        if (diligent_ && Chance(0.05)) {
+            // On the size chooser: 50 pieces, then DONE (elsewhere two clicks like any other).
+            Click(At(150, 63));
+            Click(At(150, 180));  // DONE, and nothing on the title screen
+            return;
+        }
         const int roll = diligent_ && Chance(0.7) ? 520 + Below(280) : Below(1000);
         if (roll < 300) {
             Click([this] { return HotPoint(); });
