@@ -6,3 +6,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cmake --preset ci -S "$here"
 cmake --build "$here/build-ci" -j "$(nproc)"
 ctest --test-dir "$here/build-ci" --output-on-failure -j "$(nproc)" "$@"
+"$here/scripts/fuzz.sh" 30

@@ -23,7 +23,12 @@ struct SavedInput {
 };
 
 const SavedInput kSavedInputs[] = {
-    {"best_times/empty.vl!", Outcome::Loaded, "none: an empty file reads as an empty table"},
+    {"font/negative_size_hang.vlf", Outcome::Loaded,
+     "glyphs of -8055 x -17780 pixels: a billion words read, the loader never came back"},
+    {"font/negative_size_overflow.vlf", Outcome::Loaded,
+     "glyphs of -1 x -200 pixels: set bits written past the 16384 cells of the font"},
+    // An edge case kept with them: an empty file reads as an empty table.
+    {"best_times/empty.vl!", Outcome::Loaded, "none"},
 };
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
