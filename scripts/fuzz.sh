@@ -39,6 +39,10 @@ mkdir -p "$build/artifacts"
 summary="$build/fuzz-summary.txt"
 : >"$summary"
 failed=0
+passes=0
+failures=0
+# Counts one target or run for the closing line.
+tally() { if [[ $1 == ok ]]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for fuzzer in "$build"/fuzz/fuzz_*; do
@@ -56,6 +60,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         if ! "$fuzzer" -runs=1 "$regressions"/* >"$log.regressions" 2>&1; then
             echo "fuzz $name: a saved input fails again, see $log.regressions" >&2
             failed=1
+            tally failed
         fi
     fi
     echo "fuzz $name: $seconds s"
@@ -68,6 +73,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         failed=1
         tail -40 "$log" >&2
     fi
+    tally "$result"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     printf '%-16s %-6s %12s executions in %s s, corpus %s files\n' "$name" "$result" \
         "${runs:-?}" "$seconds" "$(ls "$corpus" | wc -l)" | tee -a "$summary"
@@ -82,6 +88,9 @@ run() {
         echo "sanitized $what FAILED, see $build/sanitized-$what.log" >&2
         tail -30 "$build/sanitized-$what.log" >&2
         failed=1
+        tally failed
+    else
+        tally ok
     fi
 }
 script="$build/whole-game.txt"
@@ -108,5 +117,7 @@ if [[ -f "$script" ]]; then
 else
     echo "the whole game wrote no replay script" >&2
     failed=1
+    tally failed
 fi
+echo "fuzz and sanitized runs: $passes passed, $failures failed"
 exit $failed

@@ -38,6 +38,7 @@ TEST(Script, LinesBecomeCommands) {
         const char* expected;
     } cases[] = {
         {"wait 1.5", "wait 1500;"},
+        {"wait 86400", "wait 86400000;"},
         {"  # a comment\n\nmove 10 20  # trailing\n", "move 10,20;"},
         {"click 150 118", "move 150,118;wait 30;down 1;wait 30;up 1;wait 50;"},
         {"rclick 1 2", "move 1,2;wait 30;down 2;wait 30;up 2;wait 50;"},
@@ -65,6 +66,8 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"wait", "line 1: wait needs"},
         {"wait -1", "line 1: wait needs"},
         {"wait soon", "line 1: wait needs"},
+        {"wait 1e308", "line 1: wait needs"},
+        {"wait 86400.5", "line 1: wait needs"},
         {"\n\nmove 1", "line 3: move needs"},
         {"click 1 2 3", "line 1: click needs"},
         {"move 1.5 2", "line 1: move needs"},

@@ -10,6 +10,8 @@
 namespace platform::headless {
 namespace {
 
+constexpr double kLongestWait = 86400;
+
 bool ParseReal(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     auto [p, ec] = std::from_chars(word.data(), end, out);
@@ -97,8 +99,9 @@ std::string ParseLine(const std::string& raw, int line, std::vector<Command>& ou
 
     if (name == "wait") {
         Command c = Make(Command::Kind::Wait, line);
-        if (!need(1) || !ParseReal(args[0], c.seconds)) {
-            return "wait needs a number of seconds";
+        // A day at most a line, so that no script can keep the runner going for ever.
+        if (!need(1) || !ParseReal(args[0], c.seconds) || c.seconds > kLongestWait) {
+            return "wait needs a number of seconds from 0 to 86400";
         }
         out.push_back(c);
         return {};
