@@ -1,0 +1,45 @@
+// What the web back end calls in its page (src/platform/web/page_calls.hpp); each call hands
+// over to the page's own code (page.js), which owns the canvas, the events, the sound and the
+// storage.
+mergeInto(LibraryManager.library, {
+  tessal_page_wait: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Page.sleep(ms, wakeUp);
+    });
+  },
+  tessal_page_take_events: function (events, max) {
+    return Page.takeEvents(HEAP32, events >> 2, max);
+  },
+  tessal_page_seconds: function () {
+    return Page.seconds();
+  },
+  tessal_page_present: function (pixels, width, height, x, y, w, h) {
+    Page.present(HEAPU8, pixels, width, height, x, y, w, h);
+  },
+  tessal_page_picture: function (x, y, w, h) {
+    Page.picture(x, y, w, h);
+  },
+  tessal_page_first_lit: function () {
+    Page.firstLit();
+  },
+  tessal_page_motion_unseen: function () {
+    Page.motionUnseen();
+  },
+  tessal_page_opl_write: function (reg, value, seconds) {
+    Page.sound.write(reg, value, seconds);
+  },
+  tessal_page_sound_volume: function (percent) {
+    Page.sound.setVolume(percent);
+  },
+  tessal_page_notice: function (text) {
+    Page.notice(UTF8ToString(text));
+  },
+  tessal_page_text: function (text) {
+    Page.text(UTF8ToString(text));
+  },
+  tessal_page_game_over: function (status) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Page.gameOver(status, wakeUp);
+    });
+  },
+});
