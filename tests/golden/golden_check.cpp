@@ -29,12 +29,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
+constexpr uint32_t kRed = 0xFF0000;
 
 struct Shot {
     std::vector<uint8_t> pixels;              // kWidth x kHeight palette indices
@@ -82,30 +85,6 @@ bool ReadShot(const fs::path& path, Shot& shot, std::string& error) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return true;
-}
-
-bool WriteRgb(const fs::path& path, const std::vector<uint8_t>& rgb) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kHeight; ++y) {
-        png_write_row(png, &rgb[static_cast<std::size_t>(y) * kWidth * 3]);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
 }
 
 // A register's colour as the DAC holds it: the shot widens 6 bits to 8 as (v << 2) | (v >> 4).
@@ -272,22 +251,20 @@ int main(int argc, char** argv) {
     // The frame as shown: a pixel differs when its index or the colour of its register does.
     int differing = 0, firstX = -1, firstY = -1;
     int left = kWidth, top = kHeight, right = -1, bottom = -1;
-    std::vector<uint8_t> diff(kWidth * kHeight * 3);
+    std::vector<uint32_t> diff(kWidth * kHeight);  // 0xRRGGBB
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
             const int g = got.pixels[at], w = ref.pixels[at];
             const bool same = g == w && got.dac[static_cast<std::size_t>(g)] ==
                                             ref.dac[static_cast<std::size_t>(w)];
-            uint8_t* rgb = &diff[at * 3];
             if (same) {
                 const auto& c = ref.dac[static_cast<std::size_t>(w)];
-                const int grey = (c[0] * 3 + c[1] * 6 + c[2]) / 10 / 4;
-                rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(grey);
+                const auto grey = static_cast<uint32_t>((c[0] * 3 + c[1] * 6 + c[2]) / 10 / 4);
+                diff[at] = grey * 0x010101;
                 continue;
             }
-            rgb[0] = 255;
-            rgb[1] = rgb[2] = 0;
+            diff[at] = kRed;
             if (differing++ == 0) {
                 firstX = x;
                 firstY = y;
@@ -320,10 +297,9 @@ int main(int argc, char** argv) {
         const int x1 = std::max(left - 3, 0), y1 = std::max(top - 3, 0);
         const int x2 = std::min(right + 3, kWidth - 1), y2 = std::min(bottom + 3, kHeight - 1);
         auto mark = [&](int x, int y) {
-            uint8_t* rgb = &diff[(static_cast<std::size_t>(y) * kWidth + x) * 3];
-            if (rgb[1] != 0 || rgb[0] != 255) {
-                rgb[0] = rgb[1] = 255;
-                rgb[2] = 0;
+            uint32_t& pixel = diff[static_cast<std::size_t>(y) * kWidth + x];
+            if (pixel != kRed) {
+                pixel = 0xFFFF00;
             }
         };
         for (int x = x1; x <= x2; ++x) {
@@ -336,7 +312,8 @@ int main(int argc, char** argv) {
         }
     }
     fs::copy_file(want, out / "want.png", fs::copy_options::overwrite_existing);
-    const bool diffWritten = WriteRgb(out / "diff.png", diff);
+    const bool diffWritten =
+        platform::WriteRgbPng((out / "diff.png").string(), diff.data(), kWidth, kHeight);
     std::ostringstream report;
     report << want.filename().string() << " differs";
     if (differing > 0) {
