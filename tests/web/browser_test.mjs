@@ -10,10 +10,10 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { at, frame, launch, readShot, serve, sleep, until } from './browser.mjs';
 
-const [site, replay, data] = process.argv.slice(2);
+const [site, replay, data] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!site || !replay || !data) {
   console.error('usage: node browser_test.mjs SITE REPLAY DATA');
   process.exit(2);

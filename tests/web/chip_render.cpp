@@ -1,0 +1,67 @@
+// The desktop's chip samples for a register log, for the web build's chip test: the log's
+// writes through the desktop's FM chip and timed writes (TimedOpl), rendered block by block
+// on the schedule that chip_test.mjs gives the browser build's chip.
+//
+//   tessal2-chip-render LOG SECONDS OUT
+//
+// LOG holds the runner's --opl-log lines (seconds, register and value in hex); OUT gets
+// SECONDS of mono 16-bit samples at the chip's rate, little-endian.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "platform/opl_chip.hpp"
+
+namespace {
+
+constexpr int kBlock = 128;  // the audio worklet's block
+constexpr double kLatency = 0.040;
+
+struct Write {
+    double seconds;
+    int reg, value;
+};
+
+// The game's clock as block k is asked for: the block's own time plus the latency, moved
+// by up to 2.5 ms either way as a real page's clock reading would be.
+double AskedAt(long k) {
+    return kLatency + static_cast<double>(k * kBlock) / platform::OplChip::kSampleRate +
+           static_cast<double>((k * 7919) % 11 - 5) * 0.0005;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tessal2-chip-render LOG SECONDS OUT\n");
+        return 2;
+    }
+    std::ifstream log(argv[1]);
+    std::vector<Write> writes;
+    Write w{};
+    while (log >> w.seconds >> std::hex >> w.reg >> w.value >> std::dec) {
+        writes.push_back(w);
+    }
+    const long blocks = static_cast<long>(std::atof(argv[2]) * platform::OplChip::kSampleRate) /
+                        kBlock;
+    platform::TimedOpl chip(kLatency);
+    std::vector<int16_t> samples(static_cast<std::size_t>(blocks) * kBlock);
+    std::size_t next = 0;
+    for (long k = 0; k < blocks; ++k) {
+        const double now = AskedAt(k);
+        // The writes the game had made by then reach the chip before the block is made.
+        while (next < writes.size() && writes[next].seconds <= now) {
+            chip.Push(writes[next].reg, writes[next].value, writes[next].seconds);
+            ++next;
+        }
+        chip.Render(samples.data() + k * kBlock, kBlock, now);
+    }
+    std::ofstream out(argv[3], std::ios::binary);
+    for (int16_t s : samples) {
+        const auto u = static_cast<uint16_t>(s);
+        out.put(static_cast<char>(u & 0xFF)).put(static_cast<char>(u >> 8));
+    }
+    return out ? 0 : 1;
+}
