@@ -109,3 +109,13 @@ if [[ -x "$build/tests/music/opl_bench" ]]; then
 else
     echo "opl_bench was not built (configure with the tests)"
 fi
+
+echo "== In a browser =="
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+    TESSAL_HOST_BUILD=$build "$here/scripts/web.sh" --build-only >/dev/null
+    [[ -d "$here/tests/web/node_modules" ]] ||
+        npm ci --prefix "$here/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
+    node "$here/bench/web_bench.mjs" "$here/build-web" 20
+else
+    echo "the browser figures need Debian's emscripten and chromium (scripts/web.sh installs them)"
+fi

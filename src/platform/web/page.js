@@ -140,7 +140,9 @@ var Page = (function () {
     sound.start();
     pointer(e);
   });
-  canvas.addEventListener('pointermove', pointer);
+  // Raw updates come as the hand moves; plain motions wait for the next animation frame.
+  canvas.addEventListener('onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove',
+                          pointer);
   canvas.addEventListener('pointerup', pointer);
   canvas.addEventListener('pointercancel', function (e) {
     pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0, timeStamp: e.timeStamp });
