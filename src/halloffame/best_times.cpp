@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 namespace halloffame {
 

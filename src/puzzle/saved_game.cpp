@@ -9,7 +9,7 @@
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "halloffame/hall_of_fame.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "support/test_machine.hpp"
 
 namespace {

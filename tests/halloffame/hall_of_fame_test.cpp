@@ -9,7 +9,7 @@
 
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"

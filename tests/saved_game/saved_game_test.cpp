@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "halloffame/hall_of_fame.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"

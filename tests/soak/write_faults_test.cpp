@@ -17,7 +17,7 @@
 
 #include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"

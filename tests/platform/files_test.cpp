@@ -1,5 +1,5 @@
 // The atomic rewrite: whatever fails part-way, the old file stays whole.
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Whole-file reads and writes for the game's own files; a rewrite never leaves a file half
 // written.
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
