@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace halloffame {
+namespace platform {
 namespace {
 
 int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
@@ -119,4 +119,4 @@ int ReplaceFile(const std::string& name, const std::string& bytes) {
     return 0;
 }
 
-}  // namespace halloffame
+}  // namespace platform

@@ -239,7 +239,7 @@ SavedSlot RunningGame(int16_t placed) {
 
 SavedFileProblem ReadSavedGames(SavedGames& games) {
     std::string text;
-    const int error = halloffame::ReadWholeFile(kSavedGameFile, text);
+    const int error = platform::ReadWholeFile(kSavedGameFile, text);
     if (error == ENOENT) {
         return SavedFileProblem::Missing;
     }
@@ -391,7 +391,7 @@ void SaveLoadDialog(int mode) {
                     games.slot[s] = RunningGame(placed);
                     // Safer than the original: the file is replaced whole or not at all, and a
                     // write that fails is reported here; the game goes on either way.
-                    if (halloffame::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
+                    if (platform::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
                         ShowNotice("The game could not be saved!");
                         continue;
                     }

@@ -29,7 +29,7 @@ protected:
         halloffame::ranking = {};
         halloffame::hall = {};
     }
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 void SetEntry(int index, int16_t time, const char* initials) {
@@ -202,7 +202,7 @@ int CountingRename(const char* from, const char* to) {
 TEST_F(FinishedGameTest, TimeOffTheTableAsksNothingAndRewritesTheFile) {
     Finish(61);
     renames = 0;
-    halloffame::fileCalls.rename = CountingRename;
+    platform::fileCalls.rename = CountingRename;
     // Letters typed here would be taken as initials if a prompt were up; Esc leaves the view.
     const int status = RunUnderScript("wait 0.2\ntype xy\nkey Enter\nkey Esc\nwait 0.5\n",
                                       [] { halloffame::ShowHallOfFame(2); });
@@ -308,7 +308,7 @@ TEST_F(FinishedGameTest, TimeOffTheTableHighlightsNothing) {
 TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
     graphics::LoadFont();
     Finish(40);
-    halloffame::fileCalls.write = DiskFull;
+    platform::fileCalls.write = DiskFull;
     int report = 0;
     const int status = RunWithCheck(
         "wait 0.2\ntype jk\nkey Enter\nwait 0.5",

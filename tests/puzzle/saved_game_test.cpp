@@ -89,7 +89,7 @@ bool NoticeShown() {
 
 class SavedGameTest : public testing_support::MachineTest {
 protected:
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 TEST_F(SavedGameTest, HeaderLineAsTheGameWritesIt) {
@@ -332,7 +332,7 @@ TEST_F(SavedGameTest, SaveThatFailsPartWayLeavesTheOldFile) {
     folder.Write(kFile, old);
     SetRunningGame();
     const GameSnapshot before = Snapshot();
-    halloffame::fileCalls.write = DiskFullHalfWay;
+    platform::fileCalls.write = DiskFullHalfWay;
     bool shown = false, gone = false;
     EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
                            "key Space\nwait 0.5\n", [&] {
