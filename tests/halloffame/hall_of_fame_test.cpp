@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
@@ -226,11 +227,11 @@ ssize_t DiskFull(int, const void*, size_t) {
 
 TEST_F(FinishedGameTest, AVeryLongGameCountsAs32767Seconds) {
     Finish(40000);
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 32767);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 32767);
     puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 32767;
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 32767);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 32767);
     puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 1205;
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 1205);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 1205);
 }
 
 TEST_F(HallOfFameTest, ViewFromTheMainMenuOpensAtTheFirstPictureAndTab) {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "halloffame/hall_of_fame.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
@@ -197,7 +197,7 @@ TEST_F(SavedGameTest, LoadingTakesUpTheStoredGame) {
     EXPECT_EQ(stack, (std::vector<int16_t>{1, 5, 3, 4, 2}));
     EXPECT_EQ(board.NextClockUpdate, 0);
     // The clock goes on from 00:20:05: the load itself took the fades' few seconds.
-    const int elapsed = halloffame::ElapsedSinceStart();
+    const int elapsed = puzzle::ElapsedSinceStart();
     EXPECT_GE(elapsed, 1205);
     EXPECT_LE(elapsed, 1215);
 }
