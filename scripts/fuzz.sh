@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz configuration (clang, libFuzzer, AddressSanitizer, UBSan) and runs every
 # loader's fuzzer for SECONDS each (60 unless given), after feeding it the saved inputs of
 # earlier faults. Any crash, sanitizer report, leak or hang fails the run; its input is left in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds with warnings as errors and runs the whole test suite.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped half-done game, made by the ship-data tool, which ran past the end of its pieces
 // (found when the tool ran under AddressSanitizer): slot 2 holds its border and corner at home
 // and the fifteen loose pieces its maker meant, each away from home.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-times file: its layout, reading at start-up, the rewrite.
 #include "halloffame/best_times.hpp"
 

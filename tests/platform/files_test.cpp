@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic rewrite: whatever fails part-way, the old file stays whole.
 #include "platform/files.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen's File and Options menus: tracking while the button is held, the release,
 // the quit and restart questions, See Puzzle and the sound switch.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file and the load and save dialogs: what is kept, what is refused.
 #include "puzzle/saved_game.hpp"
 
