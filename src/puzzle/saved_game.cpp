@@ -8,7 +8,7 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
@@ -277,7 +277,7 @@ SavedSlot RunningGame(int16_t placed) {
 SavedFileProblem ReadSavedGames(SavedGames& games) {
     games.whole[1] = games.whole[2] = false;
     std::string text;
-    const int error = halloffame::ReadWholeFile(kSavedGameFile, text);
+    const int error = platform::ReadWholeFile(kSavedGameFile, text);
     if (error == ENOENT) {
         return SavedFileProblem::Missing;
     }
@@ -436,7 +436,7 @@ void SaveLoadDialog(int mode) {
                     games.slot[s] = RunningGame(placed);
                     // Safer than the original: the file is replaced whole or not at all, and a
                     // write that fails is reported here; the game goes on either way.
-                    if (halloffame::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
+                    if (platform::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
                         ShowNotice("The game could not be saved!");
                         continue;
                     }

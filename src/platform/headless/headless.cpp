@@ -8,7 +8,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/machine.hpp"
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {

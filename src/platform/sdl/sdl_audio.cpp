@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 namespace platform::sdl {
 namespace {

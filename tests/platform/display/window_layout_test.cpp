@@ -1,6 +1,6 @@
 // Where the picture lies in the window for each scaling mode, and the hand's position mapped
 // through it to driver units, clamped at the picture's edges.
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 #include "support/test_machine.hpp"
 
 namespace {

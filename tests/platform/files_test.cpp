@@ -1,5 +1,5 @@
 // The atomic rewrite: whatever fails part-way, the old file stays whole.
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,13 +12,13 @@
 
 namespace {
 
-using halloffame::fileCalls;
+using platform::fileCalls;
 using testing_support::GameFolder;
 
 // Each test puts the real calls back at the end.
 class SafeFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
 };
 
 // The faults a disk can hand back, one write call at a time.
@@ -70,7 +70,7 @@ TEST_P(WriteFaultTest, OldFileSurvivesAWriteThatFailsPartWay) {
     shortWrites = fault.shortWrites;
     fileCalls.write = FaultyWrite;
 
-    const int error = halloffame::ReplaceFile("ptimes.vl!", std::string(1000, 'n'));
+    const int error = platform::ReplaceFile("ptimes.vl!", std::string(1000, 'n'));
 
     EXPECT_EQ(error, fault.error == 0 ? ENOSPC : fault.error);
     EXPECT_EQ(writeCalls, fault.failAtCall);
@@ -96,7 +96,7 @@ TEST_F(SafeFileTest, ShortWritesAreCarriedOnToTheEnd) {
     for (int i = 0; i < 500; ++i) {
         bytes.push_back(static_cast<char>(i * 7));
     }
-    EXPECT_EQ(halloffame::ReplaceFile("ptimes.vl!", bytes), 0);
+    EXPECT_EQ(platform::ReplaceFile("ptimes.vl!", bytes), 0);
     EXPECT_GT(writeCalls, 3);
     EXPECT_EQ(folder.Read("ptimes.vl!"), bytes);
 }
@@ -105,12 +105,12 @@ TEST_F(SafeFileTest, FlushOrRenameFailingLeavesTheOldFile) {
     GameFolder folder;
     folder.Write("piecedat.vl!", "old content");
     fileCalls.fsync = FailingFsync;
-    EXPECT_EQ(halloffame::ReplaceFile("piecedat.vl!", "new"), EIO);
+    EXPECT_EQ(platform::ReplaceFile("piecedat.vl!", "new"), EIO);
     EXPECT_EQ(folder.Read("piecedat.vl!"), "old content");
 
-    fileCalls = halloffame::SystemFileCalls();
+    fileCalls = platform::SystemFileCalls();
     fileCalls.rename = FailingRename;
-    EXPECT_EQ(halloffame::ReplaceFile("piecedat.vl!", "new"), EXDEV);
+    EXPECT_EQ(platform::ReplaceFile("piecedat.vl!", "new"), EXDEV);
     EXPECT_EQ(folder.Read("piecedat.vl!"), "old content");
     EXPECT_FALSE(folder.Exists("piecedat.vl!.tmp"));
 }
@@ -122,7 +122,7 @@ TEST_F(SafeFileTest, ReadOnlyFolderIsReported) {
     GameFolder folder;
     folder.Write("ptimes.vl!", "old");
     chmod(folder.Path().c_str(), 0555);
-    const int error = halloffame::ReplaceFile("ptimes.vl!", "new");
+    const int error = platform::ReplaceFile("ptimes.vl!", "new");
     chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(error, EACCES);
     EXPECT_EQ(folder.Read("ptimes.vl!"), "old");
@@ -131,10 +131,10 @@ TEST_F(SafeFileTest, ReadOnlyFolderIsReported) {
 TEST_F(SafeFileTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
     GameFolder folder;
     std::string bytes = "left over";
-    EXPECT_EQ(halloffame::ReadWholeFile("ptimes.vl!", bytes), ENOENT);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), ENOENT);
     EXPECT_TRUE(bytes.empty());
     std::filesystem::create_directory("ptimes.vl!");
-    EXPECT_EQ(halloffame::ReadWholeFile("ptimes.vl!", bytes), EISDIR);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), EISDIR);
 }
 
 }  // namespace

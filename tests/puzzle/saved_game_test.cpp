@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "halloffame/hall_of_fame.hpp"
 #include "graphics/text.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
@@ -92,7 +92,7 @@ bool NoticeShown() {
 
 class SavedGameTest : public testing_support::MachineTest {
 protected:
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 TEST_F(SavedGameTest, HeaderLineAsTheGameWritesIt) {
@@ -201,7 +201,7 @@ TEST_F(SavedGameTest, LoadingTakesUpTheStoredGame) {
     EXPECT_EQ(stack, (std::vector<int16_t>{1, 5, 3, 4, 2}));
     EXPECT_EQ(board.NextClockUpdate, 0);
     // The clock goes on from 00:20:05: the load itself took the fades' few seconds.
-    const int elapsed = halloffame::ElapsedSinceStart();
+    const int elapsed = puzzle::ElapsedSinceStart();
     EXPECT_GE(elapsed, 1205);
     EXPECT_LE(elapsed, 1215);
 }
@@ -344,7 +344,7 @@ TEST_F(SavedGameTest, SaveThatFailsPartWayLeavesTheOldFile) {
     folder.Write(kFile, old);
     SetRunningGame();
     const GameSnapshot before = Snapshot();
-    halloffame::fileCalls.write = DiskFullHalfWay;
+    platform::fileCalls.write = DiskFullHalfWay;
     bool shown = false, gone = false;
     EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
                            "key Space\nwait 0.5\n", [&] {

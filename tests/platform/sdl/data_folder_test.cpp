@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/data_folder.hpp"
+#include "platform/sdl/data_folder.hpp"
 #include "support/test_machine.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace halloffame {
+namespace platform {
 
 /// The system calls the file code makes, one table so that a test can make any of them fail.
 struct FileCalls {
@@ -35,4 +35,4 @@ int CreateFileIfMissing(const std::string& name);
 /// and the old file is as it was.
 int ReplaceFile(const std::string& name, const std::string& bytes);
 
-}  // namespace halloffame
+}  // namespace platform

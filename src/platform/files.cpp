@@ -1,13 +1,13 @@
 // Whole-file reads and writes for the game's own files; a rewrite never leaves a file half
 // written.
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace halloffame {
+namespace platform {
 namespace {
 
 int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
@@ -119,4 +119,4 @@ int ReplaceFile(const std::string& name, const std::string& bytes) {
     return 0;
 }
 
-}  // namespace halloffame
+}  // namespace platform

@@ -1,5 +1,5 @@
 // Where the game runs: the portable folder it was started in, or the player's own folder.
-#include "platform/data_folder.hpp"
+#include "platform/sdl/data_folder.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 namespace {
 

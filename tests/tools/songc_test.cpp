@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "music/music_state.hpp"
+#include "music/music_test_support.hpp"
 #include "music/sequencer.hpp"
 #include "music/song.hpp"
-#include "music_test_support.hpp"
 #include "platform/platform.hpp"
 #include "support/test_machine.hpp"
 

@@ -1,5 +1,5 @@
 // The game's icon: drawn from shapes, so it is sharp at any size.
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Where the picture lies in the window, for each scaling mode.
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -105,7 +105,7 @@ protected:
         game_ = fork();
         if (game_ == 0) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/window/lsan.supp", 1);
+            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
             setenv("HOME", folder_.Path().c_str(), 1);
             execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
             _exit(127);

@@ -1,6 +1,6 @@
 // The emulated chip as the game hears it: the YM3812's wave-select gate, the pitch of the
 // note table, and a mix that does not clip with all nine channels at full level.
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 #include <gtest/gtest.h>
 
