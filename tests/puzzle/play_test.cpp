@@ -120,8 +120,9 @@ TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
         Steps steps;
         steps.ChooseSize(size).ShowAPiece().TakeShown();
         // Far beyond every corner: the driver holds the pointer in the drag range.
-        for (const auto& [x, y] : {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250},
+        for (const auto& corner : {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250},
                                    std::pair{400, 0}}) {
+            const int x = corner.first, y = corner.second;
             steps.MoveTo(At(x, y)).Then("wait 0.05").Do([=] {
                 EXPECT_GE(board.DrawnX, 9) << size;
                 EXPECT_GE(board.DrawnY, 42) << size;
@@ -418,7 +419,7 @@ TEST_F(PlayTest, FirstSongEndIsFollowedBySilenceLaterEndsAreNot) {
         .Then("wait 11.5")
         .Do([] { EXPECT_EQ(music::LoopFlag(), -1); })
         .Then("wait 1")
-        .Do([&ended] {
+        .Do([] {
             EXPECT_EQ(music::LoopFlag(), 0);  // a new song started 12 seconds after the end
             music::state.ChannelState[1].LoopFlag = -1;
         })
