@@ -8,7 +8,7 @@
 #   tests/golden/update.sh [PATTERN]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-preset=ci
+preset=check
 build="$here/build-$preset"
 cmake --preset "$preset" -S "$here" >/dev/null
 cmake --build "$build" -j 8 >"$build/golden-update-build.log" || {
