@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
 # virtual X server, the FM emulator's cost, and the headless runner's speed.

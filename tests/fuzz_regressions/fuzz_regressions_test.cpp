@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzzers found faults with, fed again to the same loaders: each must now be read or
 // refused as its case says, without a crash, a hang or a read past its data.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped saved games, made by the ship-data tool: the game reads the file whole, writes it
 // back byte for byte, and finds two slots it can load, each counting its pieces at home
 // truly. Slot 2 is the half-done game, whose maker ran past the end of its pieces (found when

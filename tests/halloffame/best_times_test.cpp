@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-times file: its layout, reading at start-up, the rewrite (its faults are the
 // writers' fault test, tests/soak).
 #include "halloffame/best_times.hpp"

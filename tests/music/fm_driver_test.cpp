@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM driver: the chip reset, instruments on the right operators, key-off of the song's
 // channels only.
 #include "music/fm_driver.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic rewrite: short writes carried on, a failed flush or rename leaving the old file,
 // the errors reported (every call failing in turn is the writers' fault test, tests/soak).
 #include "platform/files.hpp"

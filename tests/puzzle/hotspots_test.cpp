@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hot-spot table: rectangles include their edges, and the small actions other screens use.
 #include <vector>
 

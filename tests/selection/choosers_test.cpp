@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choose-a-puzzle and choose-size screens: stepping through the pictures and its bounds,
 // OK and Esc, the best-times panel, the size options and DONE.
 #include <string>

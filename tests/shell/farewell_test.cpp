@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The farewell screen: the darkening of the working palette, the panel, the wait, the exit.
 #include "shell/farewell.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The how-to-play sequence: the demonstration's steps driven by the hand, the drag and its
 // range, the right click on the piece, Esc, and the waits that a held button ends at once.
 #include "shell/how_to_play.hpp"

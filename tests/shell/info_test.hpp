@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the information-screen tests: scripts with checks taken in the middle of a run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the information screens that the game writes itself: drawn where the screens
 // draw them they stay whole on the screen, and the addresses lead nowhere real.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The what's-new pages: their palette, the click-or-key wait of each page, the way back.
 #include "shell/whats_new.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults injected into both writers of the game's files, the best times after a finished
 // puzzle and the saved games from the save dialog: every file call fails in turn (no space
 // left, an I/O error, a short write, a write of nothing), and the process is stopped at every

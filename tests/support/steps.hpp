@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for the tests whose steps may be the test's own: checks or hand moves run at their
 // instant of the script.
 #pragma once

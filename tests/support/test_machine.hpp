@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a fresh headless machine, a game folder, scripts, the runner.
 #pragma once
 

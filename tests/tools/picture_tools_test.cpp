@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture converter's round trip, and the art and data files the build makes, against
 // what the game needs of them.
 #include <algorithm>

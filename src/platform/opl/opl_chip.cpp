@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM chip: Nuked OPL3 (from libadplug) in its OPL2 mode, run at the chip's own rate, with
 // the YM3812's wave-select gate in front of it and the nine channels mixed with headroom.
 #include "platform/opl/opl_chip.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sound clock: writes stamped with the game's time start their notes at the
 // right sample however the audio thread's blocks fall, and the audio clock follows the game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as a player would: the game in its real window under Xvfb, the real pointer
 // moved by xdotool through the picture, the window's own pixels read back from screenshots.
 #include <png.h>
