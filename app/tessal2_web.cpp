@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2 in a web page: the game on the browser back end, and after its end "Play again".
 #include "platform/web/web_backend.hpp"
 #include "shell/startup.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web build's figures (bench/benchmarks.sh runs this after scripts/web.sh --build-only):
 // the download size, navigation to the first lit frame, the browser's CPU on the title with
 // music against a page that only plays a worklet tone (and a blank page), and pointer motion

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for a web browser into build-web/ (a static folder: the page, its script, the
 # WebAssembly modules and the data) and serves it on 127.0.0.1 with a plain static server.
 #
@@ -30,8 +31,12 @@ host=${TESSAL_HOST_BUILD:-$here/build}
 if [[ ! -f "$host/CMakeCache.txt" ]]; then
     cmake --preset release -S "$here" >/dev/null
 fi
-cmake --build "$host" -j "$jobs" --target font_data songs puzzle_pictures title_art ship_data icons \
-    >/dev/null
+mkdir -p "$here/build-wasm"
+if ! cmake --build "$host" -j "$jobs" --target font_data songs puzzle_pictures title_art ship_data \
+    icons >"$here/build-wasm/host.log" 2>&1; then
+    cat "$here/build-wasm/host.log" >&2
+    exit 1
+fi
 
 # ---- libadplug's source, the same version as the desktop's library.
 adplug=$here/build-wasm/adplug

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quiet 440 Hz sine: the least a page that makes sound in a worklet does.
 class Tone extends AudioWorkletProcessor {
   constructor() {

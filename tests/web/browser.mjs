@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests and the benchmarks share: the page served from a folder on
 // 127.0.0.1, a fresh headless Chromium, and the game's frame read back from the canvas.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';

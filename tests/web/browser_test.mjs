@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web build played in headless Chromium as a player would: the title as the desktop's
 // runner draws it, read back from the canvas; the sound started by the first click; Begin game
 // to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
@@ -180,7 +181,7 @@ try {
               'the loaded game with the piece at home', 20000);
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: passed');
+  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded; no console errors');
 } finally {
   await browser.close();
   server.close();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's chip samples for a register log, for the web build's chip test: the log's
 // writes through the desktop's FM chip and timed writes (TimedOpl), rendered block by block
 // on the schedule that chip_test.mjs gives the browser build's chip.
@@ -12,7 +13,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 namespace {
 

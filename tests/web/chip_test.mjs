@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's FM chip under Node.js gives the desktop's samples, sample for sample:
 // one register log of the title song (made by the desktop's runner) through the page's
 // tessal_chip.wasm and through the desktop's chip (tessal2-chip-render), on one schedule.

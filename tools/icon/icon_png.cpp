@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon_png SIZE FILE: writes the game's icon as a PNG for the desktop.
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/png_writer.hpp"
 
 int main(int argc, char** argv) {

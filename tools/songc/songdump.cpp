@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // songdump: prints a song file back as text: its header, its instruments with their operator
 // settings, and each channel's rows as the sequencer reads them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end: the frame shown at 4:3 in a resizable window, the hand's mouse mapped
 // through the picture to driver units, keys into the keyboard queue, the clock from the
 // system's time of day, and a loop that blocks in the event wait whenever the game only polls.
@@ -13,12 +14,13 @@
 #include <vector>
 
 #include "platform/backend.hpp"
-#include "platform/icon_art.hpp"
+#include "platform/display/lit_frame.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 namespace platform::sdl {
 namespace {
@@ -204,17 +206,8 @@ void Present() {
     win.shownPointer = m.pointerVersion;
     win.mustPresent = false;
     ++win.stats.presents;
-    if (win.stats.firstPicture < 0) {
-        bool lit = false;
-        for (int y = 0; y < kScreenHeight && !lit; ++y) {
-            for (int x = 0; x < kScreenWidth && !lit; ++x) {
-                const uint8_t* rgb = m.dac[m.frame[y][x]];
-                lit = rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
-            }
-        }
-        if (lit) {
-            win.stats.firstPicture = win.lastPresent - win.openedAt;
-        }
+    if (win.stats.firstPicture < 0 && FrameIsLit(m)) {
+        win.stats.firstPicture = win.lastPresent - win.openedAt;
     }
     if (win.motionSince >= 0) {
         win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM chip for the page's sound worklet, as a WebAssembly module of its own: the same chip
 // (Nuked OPL3 in its OPL2 mode, with the YM3812's gate and the headroom mix) and the same timed
 // writes as the desktop's sound, driven block by block by the worklet at the chip's own rate.
 #include <cstdint>
 
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sound: the game's FM chip (tessal_chip.wasm, the desktop's chip and timed writes)
 // run in the audio worklet at the chip's own 49716 Hz; the browser converts to the device.
 class ChipProcessor extends AudioWorkletProcessor {

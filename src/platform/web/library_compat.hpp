@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser build's C++ library (Debian's Emscripten 3.1.6, whose libc++ predates
 // C++20's std::bit_cast) lacks; included ahead of every file of the browser build.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web back end calls in its page (src/platform/web/page_calls.hpp); each call hands
 // over to the page's own code (page.js), which owns the canvas, the events, the sound and the
 // storage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: the canvas and the pointer and keys on it, the clock, the sound's
 // worklet, the game's folder in the browser's storage, and the notes and buttons beside the
 // picture. The web back end (src/platform/web/) calls it through library_page.js.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web back end asks of its page (library_page.js): the page owns the canvas, the
 // events, the sound's worklet and the storage; the back end owns the machine.
 #pragma once

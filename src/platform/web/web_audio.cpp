@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sound: writes pass to the page as they are made; the page batches them to its
 // worklet by message (a plain static server gives no shared memory between the two).
 #include "platform/web/web_audio.hpp"

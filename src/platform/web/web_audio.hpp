@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sound: the game's FM register writes go to the page, which plays them on the
 // same chip as the desktop's in its audio worklet.
 #pragma once

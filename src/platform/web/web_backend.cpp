@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser back end: the game's own polling loops run as they are, and wherever the window
 // back end would block in its event wait, this one yields to the page (Asyncify unwinds the
 // game's stack into the browser's event loop and winds it back when a timer or an event comes),
@@ -9,14 +10,14 @@
 #include <string>
 
 #include "platform/backend.hpp"
+#include "platform/display/lit_frame.hpp"
+#include "platform/display/window_layout.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
-#include "platform/sharp_picture.hpp"
 #include "platform/web/page_calls.hpp"
 #include "platform/web/web_audio.hpp"
 #include "platform/web/web_files.hpp"
 #include "platform/web/web_video.hpp"
-#include "platform/window_layout.hpp"
 
 namespace platform::web {
 namespace {
@@ -138,7 +139,7 @@ void PresentIfChanged() {
     } else {
         tessal_page_motion_unseen();
     }
-    if (!page.lit && FrameIsLit()) {
+    if (!page.lit && FrameIsLit(TheMachine())) {
         page.lit = true;
         tessal_page_first_lit();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser back end: powering the machine on in the page, and the end of a game.
 #pragma once
 

@@ -1,18 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folder in the browser. The page mounts it on IndexedDB before the game starts and
 // fills it with what storage held; a flush (fsync) of a file or of the folder writes the whole
-// folder to storage in one transaction, so the game's own rewrite (new content to NAME.tmp,
-// flushed, renamed, folder flushed) keeps its rule here too: the new content is in storage
-// before the old is dropped.
+// folder to storage in one transaction. So the game's own rewrite (platform::ReplaceFile: the
+// new content to NAME.tmp, flushed, renamed over NAME, the folder flushed) keeps its rule in
+// the browser too: the new content is in storage before the old is dropped.
 #include "platform/web/web_files.hpp"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "platform/files.hpp"
 
 namespace platform::web {
 namespace {
@@ -29,25 +29,9 @@ bool IsWritable(const std::string& name) {
     return false;
 }
 
-bool Read(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 bool EnterGameFolder() {
-    const std::string folder = kGameFolder;
     DIR* shipped = opendir(kShippedFolder);
     if (shipped == nullptr) {
         std::fprintf(stderr, "tessal2: the shipped data is missing\n");
@@ -55,29 +39,21 @@ bool EnterGameFolder() {
     }
     while (const dirent* entry = readdir(shipped)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
         std::string ours, kept;
-        if (!Read(std::string(kShippedFolder) + "/" + name, ours)) {
+        if (name == "." || name == ".." ||
+            ReadWholeFile(std::string(kShippedFolder) + "/" + name, ours) != 0) {
             continue;
         }
-        const std::string path = folder + "/" + name;
-        const bool have = Read(path, kept);
-        if ((IsWritable(name) && have) || (have && kept == ours)) {
+        const std::string path = std::string(kGameFolder) + "/" + name;
+        const bool have = ReadWholeFile(path, kept) == 0;
+        if (have && (IsWritable(name) || kept == ours)) {
             continue;  // the player's best times and saves, or a read-only file as shipped
         }
-        if (!Write(path, ours)) {
-            std::fprintf(stderr, "tessal2: cannot write %s\n", path.c_str());
+        if (const int error = ReplaceFile(path, ours); error != 0) {
+            std::fprintf(stderr, "tessal2: cannot write %s: error %d\n", path.c_str(), error);
         }
     }
     closedir(shipped);
-    // One flush stores what the first visit seeded; later visits find nothing to store.
-    const int fd = open(kGameFolder, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
     return chdir(kGameFolder) == 0;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folder in the browser: kept in the page's persistent storage (IndexedDB).
 #pragma once
 
@@ -10,7 +11,8 @@ inline constexpr const char* kShippedFolder = "/shipped";
 
 /// Makes the game's folder ready and enters it: the shipped read-only files are put there
 /// afresh whenever they differ, the best times and saved games only when there are none yet
-/// (the first visit); then the folder is flushed to storage. False when it cannot be entered.
+/// (the first visit), each rewritten as the game rewrites its files, so that storage keeps
+/// them. False when the folder cannot be entered.
 bool EnterGameFolder();
 
 }  // namespace platform::web

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's picture: the frame and pointer scaled sharply into the canvas, letterboxed.
 #pragma once
 
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 namespace platform::web {
 

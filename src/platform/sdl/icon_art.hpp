@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's icon, of our own drawing: a golden jigsaw piece with two knobs on a dark tile.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// The icon at size x size pixels, 0xAARRGGBB, row by row.
+std::vector<uint32_t> IconPixels(int size);
+
+}  // namespace platform
