@@ -9,7 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
 host=${TESSAL_HOST_BUILD:-$here/build-ci}
-export TESSAL_JOBS=${TESSAL_JOBS:-$(nproc)}
+# Half the cores: the test command builds and tests beside this step.
+export TESSAL_JOBS=${TESSAL_JOBS:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}
 
 # Runs a command with its output kept aside, shown only when it fails.
 quietly() {
