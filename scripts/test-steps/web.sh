@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web build's tests, a step of scripts/test.sh (and runnable alone): builds the page
 # (scripts/web.sh) with the data, the runner and the desktop's chip renderer of a native build
-# tree of its own (build-ci unless TESSAL_HOST_BUILD names another), then checks the page's FM
-# chip against the desktop's under Node.js and plays the page in headless Chromium
-# (puppeteer-core, installed from tests/web/package-lock.json).
+# tree of its own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another),
+# then checks the page's FM chip against the desktop's under Node.js and plays the page in
+# headless Chromium (puppeteer-core, installed from tests/web/package-lock.json).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
-host=${TESSAL_HOST_BUILD:-$here/build-ci}
+host=${TESSAL_HOST_BUILD:-$here/build-web-host}
 # Half the cores: the test command builds and tests beside this step.
 export TESSAL_JOBS=${TESSAL_JOBS:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}
 
@@ -25,7 +25,7 @@ quietly() {
 }
 
 if command -v npm >/dev/null; then quietly scripts/setup.sh; else quietly scripts/setup.sh npm; fi
-[[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset ci -S "$here"
+[[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
 quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-replay tessal2-chip-render
 TESSAL_HOST_BUILD=$host quietly scripts/web.sh --build-only
 

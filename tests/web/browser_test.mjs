@@ -37,7 +37,10 @@ function desktopTitle() {
   }
 }
 
-const kPanelFrame = 0x593C10;  // register 255 of the play screen, (22, 15, 4) widened
+// Colours as the DAC's 6-bit values widened to 8 bits.
+const kPanelFrame = 0x593C10;  // the play screen's frames: register 255, (22, 15, 4)
+const kDoneButton = 0x1C1C1C;  // the size chooser's DONE button: register 252, (7, 7, 7)
+const kDialogButton = 0x30281C;  // the load and save dialog's buttons: register 255, (12, 10, 7)
 const block = (pixels, width, x0, y0, w, h) => {
   const out = [];
   for (let y = y0; y < y0 + h; ++y) out.push(...pixels.slice(y * width + x0, y * width + x0 + w));
@@ -70,6 +73,24 @@ async function playScreen(page) {
   }, 'the play screen');
 }
 
+// The title, pixel for pixel as the runner draws it, but for our pointer over it: the pixels
+// that differ are black or white and fit in the arrow's 11 x 17.
+async function titleScreen(page, title) {
+  await until(async () => {
+    const shown = await frame(page);
+    const differ = [];
+    shown.forEach((c, i) => { if (c !== title[i]) differ.push([i % 320, i / 320 | 0, c]); });
+    const xs = differ.map((d) => d[0]), ys = differ.map((d) => d[1]);
+    return differ.every((d) => d[2] === 0 || d[2] === 0xFFFFFF) &&
+        Math.max(...xs) - Math.min(...xs) < 11 && Math.max(...ys) - Math.min(...ys) < 17;
+  }, 'the title screen as the desktop draws it');
+}
+
+// Waits until frame pixel (x, y) shows this colour.
+async function shows(page, x, y, colour, what) {
+  await until(async () => (await frame(page, x, y, 1, 1))[0] === colour, what);
+}
+
 // Begin game, OK on the first picture (whose pixels come back), DONE for 50 pieces.
 async function beginGame(page) {
   await click(page, 150, 113);
@@ -82,7 +103,7 @@ async function beginGame(page) {
     return same && now.some((c) => c !== 0);  // faded in and still
   }, 'the picture chooser', 20000);
   await click(page, 100, 28);
-  await sleep(300);
+  await shows(page, 121, 177, kDoneButton, 'the size chooser');
   await click(page, 150, 186);
   await playScreen(page);
   return picture;
@@ -104,17 +125,8 @@ try {
   await page.setViewport({ width: 960, height: 760 });
   await page.goto(server.url);
 
-  // The title, pixel for pixel as the runner draws it, but for our pointer over it: the
-  // pixels that differ are black or white and fit in the arrow's 11 x 17.
   const title = desktopTitle();
-  await until(async () => {
-    const shown = await frame(page);
-    const differ = [];
-    shown.forEach((c, i) => { if (c !== title[i]) differ.push([i % 320, i / 320 | 0, c]); });
-    const xs = differ.map((d) => d[0]), ys = differ.map((d) => d[1]);
-    return differ.every((d) => d[2] === 0 || d[2] === 0xFFFFFF) &&
-        Math.max(...xs) - Math.min(...xs) < 11 && Math.max(...ys) - Math.min(...ys) < 17;
-  }, 'the title screen as the desktop draws it');
+  await titleScreen(page, title);
   assert.ok(await page.evaluate(() => tessal.stats.firstLit > 0), 'the first lit frame was seen');
   assert.equal(await page.$eval('#sound-note', (n) => n.hidden), false, 'the sound note shows');
 
@@ -148,7 +160,7 @@ try {
 
   // Save into slot 1: the file in storage says one piece of 50 is home.
   await fileMenu(page, 1);
-  await sleep(1500);
+  await shows(page, 246, 72, kDialogButton, 'the save dialog');
   await click(page, 258, 77);
   await playScreen(page);
   const stored = await until(() => page.evaluate(() => new Promise((resolve) => {
@@ -168,13 +180,12 @@ try {
 
   // A new visit: the saved game comes back from storage.
   await page.reload();
-  await until(() => page.evaluate(() => tessal.stats.firstLit > 0), 'the title after the reload');
-  await sleep(1500);
+  await titleScreen(page, title);
   await beginGame(page);
   assert.ok(!(await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
             'a new game starts with the piece in the box');
   await fileMenu(page, 0);
-  await sleep(1500);
+  await shows(page, 246, 72, kDialogButton, 'the load dialog');
   await click(page, 258, 77);
   await page.mouse.move(...await at(page, 3, 196));
   await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
