@@ -25,9 +25,12 @@ quietly() {
 }
 
 if command -v npm >/dev/null; then quietly scripts/setup.sh; else quietly scripts/setup.sh npm; fi
+began=$SECONDS
 [[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
 quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-replay tessal2-chip-render
+native=$((SECONDS - began))
 TESSAL_HOST_BUILD=$host quietly scripts/web.sh --build-only
+echo "web: the native runner in $native s, the page in $((SECONDS - began - native)) s"
 
 web=$here/tests/web
 if [[ ! -f "$web/node_modules/.package-lock.json" ||
