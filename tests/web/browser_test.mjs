@@ -2,7 +2,8 @@
 // The web build played in headless Chromium as a player would: the title as the desktop's
 // runner draws it, read back from the canvas; the sound started by the first click; Begin game
 // to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
-// the browser's storage; the page reloaded and the saved game loaded again; no console errors.
+// the browser's storage; the page reloaded and the saved game loaded again; a save that storage
+// refuses is told on the screen; no console errors.
 //
 //   node browser_test.mjs SITE REPLAY DATA
 //
@@ -109,6 +110,23 @@ async function beginGame(page) {
   return picture;
 }
 
+// What the browser's storage holds: the names of the game's files, and the saved games.
+function storage(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/tessal');
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const keys = files.getAllKeys();
+      const saved = files.get('/tessal/piecedat.vl!');
+      saved.onsuccess = () => resolve({
+        keys: keys.result,
+        saves: saved.result ? new TextDecoder().decode(saved.result.contents) : '',
+      });
+      open.result.close();
+    };
+  }));
+}
+
 // The File menu's item k: press on its title, slide onto the item, release there.
 async function fileMenu(page, k) {
   await press(page, 30, 7);
@@ -163,19 +181,8 @@ try {
   await shows(page, 246, 72, kDialogButton, 'the save dialog');
   await click(page, 258, 77);
   await playScreen(page);
-  const stored = await until(() => page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/tessal');
-    open.onsuccess = () => {
-      const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-      const keys = files.getAllKeys();
-      const saved = files.get('/tessal/piecedat.vl!');
-      saved.onsuccess = () => resolve({
-        keys: keys.result,
-        first: saved.result ? new TextDecoder().decode(saved.result.contents).split('\r\n')[0] : '',
-      });
-    };
-  })), 'the saved game in storage');
-  assert.match(stored.first, /^0,50,1,\d+$/, 'slot 1 holds the game with its piece at home');
+  const stored = await until(() => storage(page), 'the saved game in storage');
+  assert.match(stored.saves.split('\r\n')[0], /^0,50,1,\d+$/, 'slot 1 holds the game with its piece at home');
   assert.ok(!stored.keys.some((k) => k.endsWith('.tmp')), 'no temporary file is left in storage');
 
   // A new visit: the saved game comes back from storage.
@@ -191,8 +198,23 @@ try {
   await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
               'the loaded game with the piece at home', 20000);
 
+  // Storage that refuses to keep a save: the game says so, and storage keeps what it had.
+  await page.evaluate(() => {
+    window.keptTransaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = () => {
+      throw new DOMException('The quota is full', 'QuotaExceededError');
+    };
+  });
+  await fileMenu(page, 1);
+  await shows(page, 246, 72, kDialogButton, 'the save dialog');
+  await click(page, 258, 136);
+  await until(async () => (await frame(page, 22, 102, 280, 1)).every((c) => c === kDialogButton),
+              'the notice that the game could not be saved');
+  await page.evaluate(() => { IDBDatabase.prototype.transaction = window.keptTransaction; });
+  assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
+
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded; no console errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded, a refused save told; no console errors');
 } finally {
   await browser.close();
   server.close();

@@ -38,6 +38,28 @@ mergeInto(LibraryManager.library, {
   tessal_page_text: function (text) {
     Page.text(UTF8ToString(text));
   },
+  // A flush of a file or folder stores the whole mounted folder in the browser's storage and
+  // waits for it. Safer than Emscripten's own (3.1.6), which reports a store that failed (a
+  // full quota, storage turned off) as done, so the game would say a save was kept.
+  fd_sync__deps: ['$SYSCALLS'],
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      return e.errno || {{{ cDefine('EBADF') }}};
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      mount.type.syncfs(mount, false, function (err) {
+        wakeUp(err ? {{{ cDefine('EIO') }}} : 0);
+      });
+    });
+  },
   tessal_page_game_over: function (status) {
     return Asyncify.handleSleep(function (wakeUp) {
       Page.gameOver(status, wakeUp);

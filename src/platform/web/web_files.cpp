@@ -7,9 +7,11 @@
 #include "platform/web/web_files.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/files.hpp"
@@ -49,11 +51,18 @@ bool EnterGameFolder() {
         if (have && (IsWritable(name) || kept == ours)) {
             continue;  // the player's best times and saves, or a read-only file as shipped
         }
-        if (const int error = ReplaceFile(path, ours); error != 0) {
-            std::fprintf(stderr, "tessal2: cannot write %s: error %d\n", path.c_str(), error);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out.write(ours.data(), static_cast<std::streamsize>(ours.size()))) {
+            std::fprintf(stderr, "tessal2: cannot write %s\n", path.c_str());
         }
     }
     closedir(shipped);
+    // One flush stores all that was put there in one go: storage then holds every file or,
+    // should it fail, none, and the next visit puts them there again.
+    if (const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY); folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
     return chdir(kGameFolder) == 0;
 }
 

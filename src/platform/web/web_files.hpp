@@ -11,8 +11,7 @@ inline constexpr const char* kShippedFolder = "/shipped";
 
 /// Makes the game's folder ready and enters it: the shipped read-only files are put there
 /// afresh whenever they differ, the best times and saved games only when there are none yet
-/// (the first visit), each rewritten as the game rewrites its files, so that storage keeps
-/// them. False when the folder cannot be entered.
+/// (the first visit); then the folder is stored. False when it cannot be entered.
 bool EnterGameFolder();
 
 }  // namespace platform::web
