@@ -116,7 +116,7 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null; then
     TESSAL_HOST_BUILD=$build "$here/scripts/web.sh" --build-only >/dev/null
     [[ -d "$here/tests/web/node_modules" ]] ||
         npm ci --prefix "$here/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
-    node "$here/bench/web_bench.mjs" "$here/build-web" 20
+    node "$here/bench/web_bench.mjs" "$here/build-web" 20 "$build"
 else
     echo "the browser figures need Debian's emscripten and chromium (scripts/web.sh installs them)"
 fi

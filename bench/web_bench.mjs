@@ -4,9 +4,14 @@
 // music against a page that only plays a worklet tone (and a blank page), and pointer motion
 // to a changed canvas. All in headless Chromium on this machine.
 //
-//   node bench/web_bench.mjs SITE [SECONDS]
+//   node bench/web_bench.mjs SITE [SECONDS [NATIVE_BUILD]]
+//
+// With a native build (its tessal2-replay, tessal2-chip-render and data/), also the FM chip's
+// own cost: 60 s of the title song through the page's tessal_chip.wasm under Node.js and
+// through the desktop's chip.
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -14,6 +19,7 @@ import { at, launch, serve, sleep, until } from '../tests/web/browser.mjs';
 
 const site = resolve(process.argv[2] || 'build-web');
 const seconds = Number(process.argv[3] || 20);
+const native = process.argv[4] && resolve(process.argv[4]);
 const here = dirname(fileURLToPath(import.meta.url));
 const hz = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
@@ -66,6 +72,51 @@ async function rest(url, start) {
   } catch (e) {
     await browser.close();
     throw e;
+  }
+}
+
+// Time per second of sound of the chip, in per cent of one core, for 60 s of the title song.
+function chipCost() {
+  const folder = mkdtempSync(join(tmpdir(), 'tessal2-chip-bench-'));
+  try {
+    cpSync(join(native, 'data'), folder, { recursive: true });
+    writeFileSync(join(folder, 'script.txt'), 'wait 60\n');
+    try {
+      execFileSync(join(native, 'tessal2-replay'), ['--opl-log', 'opl.txt', 'script.txt'], { cwd: folder });
+    } catch (ended) {
+      if (ended.status !== 100) throw ended;
+    }
+    const log = readFileSync(join(folder, 'opl.txt'), 'utf8').trim().split('\n').map((line) => {
+      const [at, reg, value] = line.split(' ');
+      return [Number(at), parseInt(reg, 16), parseInt(value, 16)];
+    });
+    const page = [], desktop = [];
+    for (let run = 0; run < 3; ++run) {
+      const chip = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(join(site, 'tessal_chip.wasm'))), {
+        env: { emscripten_notify_memory_growth() {} }, wasi_snapshot_preview1: { proc_exit() {} },
+      }).exports;
+      chip._initialize();
+      chip.tessal_chip_reset();
+      let next = 0;
+      const start = performance.now();
+      for (let k = 0; k < Math.floor((60 * 49716) / 128); ++k) {
+        const now = 0.04 + (k * 128) / 49716;
+        while (next < log.length && log[next][0] <= now) {
+          chip.tessal_chip_write(log[next][1], log[next][2], log[next][0]);
+          ++next;
+        }
+        chip.tessal_chip_render(128, now);
+      }
+      page.push((performance.now() - start) / 600);
+      const began = performance.now();
+      execFileSync(join(native, 'tessal2-chip-render'), [join(folder, 'opl.txt'), '60', join(folder, 'out.raw')]);
+      desktop.push((performance.now() - began) / 600);
+    }
+    const show = (v) => v.map((c) => c.toFixed(2)).join(', ');
+    console.log(`FM chip, 60 s of the title song, % of one core: the page's (WebAssembly under Node.js) ` +
+                `${show(page)}; the desktop's ${show(desktop)}`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 }
 
@@ -130,6 +181,7 @@ try {
               `title before the sound is started ${show([silent.cpu])}`);
   const extra = runs.title.map((t, i) => t - runs.tone[i]);
   console.log(`    title with music above the tone page: ${show(extra)} % of one core`);
+  if (native) chipCost();
   console.log(`motion to a changed canvas over ${motion.length} moves: p50 ${quantile(motion, 0.5).toFixed(1)} ms, ` +
               `p95 ${quantile(motion, 0.95).toFixed(1)} ms, max ${Math.max(...motion).toFixed(1)} ms`);
 } finally {
