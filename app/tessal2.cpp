@@ -1,5 +1,5 @@
 // tessal2: the game in a window, run in its data folder.
-#include "platform/data_folder.hpp"
+#include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "shell/startup.hpp"
 

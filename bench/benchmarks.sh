@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-ci}
-if [[ ! -x "$build/tessal2-bench" || ! -x "$build/tests/music/opl_bench" ]]; then
+if [[ ! -x "$build/tessal2-bench" || ! -x "$build/opl_bench" ]]; then
     cmake --preset ci -S "$here" >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
@@ -104,8 +104,8 @@ runner_speed "title screen:" 'wait 600\n' 600
 runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\nclick 150 186\nwait 600\n' 608
 
 echo "== FM emulator (time per second of sound with nine channels = fraction of one core) =="
-if [[ -x "$build/tests/music/opl_bench" ]]; then
-    "$build/tests/music/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
+if [[ -x "$build/opl_bench" ]]; then
+    "$build/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
 else
     echo "opl_bench was not built (configure with the tests)"
 fi

@@ -38,7 +38,4 @@ void PlaceInitials(int base, int place, int16_t finishTime, const std::string& i
 /// Reads the player's initials from the keyboard until Enter: three characters.
 std::string EnterInitials();
 
-/// The clock minus the game's start, rounded, held to what a best time can store.
-int16_t ElapsedSinceStart();
-
 }  // namespace halloffame

@@ -8,12 +8,12 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "halloffame/hall_of_fame.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/hotspots.hpp"
 #include "puzzle/play.hpp"
 #include "selection/picture_file.hpp"
@@ -225,7 +225,7 @@ SavedSlot RunningGame(int16_t placed) {
     slot.header.placed = placed;
     // Safer than the original: the elapsed time comes from the clock and is held to 32767
     // seconds, so a game longer than that is stored as 09:06:07 instead of a wrapped time.
-    slot.header.seconds = halloffame::ElapsedSinceStart();
+    slot.header.seconds = ElapsedSinceStart();
     for (int i = 1; i <= board.PieceCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         slot.PosX[k] = board.PosX[k];
@@ -239,7 +239,7 @@ SavedSlot RunningGame(int16_t placed) {
 
 SavedFileProblem ReadSavedGames(SavedGames& games) {
     std::string text;
-    const int error = halloffame::ReadWholeFile(kSavedGameFile, text);
+    const int error = platform::ReadWholeFile(kSavedGameFile, text);
     if (error == ENOENT) {
         return SavedFileProblem::Missing;
     }
@@ -391,7 +391,7 @@ void SaveLoadDialog(int mode) {
                     games.slot[s] = RunningGame(placed);
                     // Safer than the original: the file is replaced whole or not at all, and a
                     // write that fails is reported here; the game goes on either way.
-                    if (halloffame::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
+                    if (platform::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
                         ShowNotice("The game could not be saved!");
                         continue;
                     }

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -16,7 +16,7 @@ using testing_support::GameFolder;
 
 class BestTimesTest : public testing_support::MachineTest {
 protected:
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 // 400 bytes in which every byte differs from its neighbours, times negative ones included.
@@ -109,7 +109,7 @@ TEST_F(BestTimesTest, WriteFailingPartWayKeepsTheOldFile) {
     halloffame::ReadBestTimes();
     best.Times[7] = 1;
     failingWrites = 0;
-    halloffame::fileCalls.write = HalfThenDiskFull;
+    platform::fileCalls.write = HalfThenDiskFull;
     EXPECT_FALSE(halloffame::WriteBestTimes());
     EXPECT_EQ(failingWrites, 2);
     EXPECT_EQ(folder.Read("ptimes.vl!"), PatternFile());

@@ -17,7 +17,7 @@
 
 #include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using halloffame::fileCalls;
+using platform::fileCalls;
 using testing_support::GameFolder;
 
 // ---- The disk, with a fault at one call ----
@@ -171,7 +171,7 @@ const Writer kWriters[] = {
 class WriteFaultsTest : public testing_support::MachineTest,
                         public ::testing::WithParamInterface<Writer> {
 protected:
-    void TearDown() override { fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
 
     // The file before and after a clean write, and how many calls that write makes.
     void Measure() {
@@ -183,7 +183,7 @@ protected:
         written_ = folder.Read(GetParam().file);
         calls_ = injection.calls;
         writes_ = injection.writes;
-        fileCalls = halloffame::SystemFileCalls();
+        fileCalls = platform::SystemFileCalls();
         std::printf("%s: %d file calls in a clean write, %d of them writes\n", GetParam().name,
                     calls_, writes_);
         ASSERT_NE(old_, written_);
@@ -212,7 +212,7 @@ TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
             folder.CopyAllData();
             Inject(Fault::Fail, at, error);
             const bool wrote = GetParam().write();
-            fileCalls = halloffame::SystemFileCalls();
+            fileCalls = platform::SystemFileCalls();
             const std::string fault = "call " + std::to_string(at) + " failing with " +
                                       std::to_string(error);
             ExpectWhole(folder, fault);
@@ -234,7 +234,7 @@ TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {
             folder.CopyAllData();
             Inject(fault, at);
             const bool wrote = GetParam().write();
-            fileCalls = halloffame::SystemFileCalls();
+            fileCalls = platform::SystemFileCalls();
             const std::string what = std::string(fault == Fault::ShortWrite ? "short" : "empty") +
                                      " write at call " + std::to_string(at);
             ExpectWhole(folder, what);

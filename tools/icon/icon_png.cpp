@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/png_writer.hpp"
 
 int main(int argc, char** argv) {

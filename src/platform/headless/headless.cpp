@@ -9,8 +9,8 @@
 
 #include "platform/backend.hpp"
 #include "platform/machine.hpp"
-#include "platform/opl_chip.hpp"
-#include "platform/output_stage.hpp"
+#include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/opl_chip.hpp"
-#include "platform/output_stage.hpp"
+#include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 
 namespace platform::sdl {
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/backend.hpp"
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 namespace platform::sdl {
 namespace {

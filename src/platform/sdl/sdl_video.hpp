@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 namespace platform::sdl {
 

@@ -1,0 +1,289 @@
+// End to end, as a player would: the game in its real window under Xvfb, the real pointer
+// moved by xdotool through the picture, the window's own pixels read back from screenshots.
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_machine.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Have(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr) {
+            out += buffer;
+        }
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+};
+
+bool ReadPng(const std::string& path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+// A DAC colour as the window shows it.
+uint32_t Widened(int r, int g, int b) {
+    auto w = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+    return (w(r) << 16) | (w(g) << 8) | w(b);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!Have(tool)) {
+                GTEST_SKIP() << "the window test needs " << tool
+                             << " (Debian xvfb, xdotool, imagemagick)";
+            }
+        }
+        display_ = ":" + std::to_string(600 + getpid() % 300);
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setenv("DISPLAY", display_.c_str(), 1);
+        for (int i = 0; i < 50 && Shell("xdpyinfo >/dev/null 2>&1 && echo up") != "up"; ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+        folder_.CopyAllData();
+    }
+
+    void TearDown() override {
+        if (game_ > 0) {
+            kill(game_, SIGKILL);
+            waitpid(game_, nullptr, 0);
+        }
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+
+    // The game with SDL's disk sound driver when `soundFile` is given (the stream as the
+    // device got it, float samples at the chip's rate), its dummy driver otherwise.
+    void StartGame(const std::string& soundFile = "") {
+        game_ = fork();
+        if (game_ == 0) {
+            setenv("SDL_AUDIODRIVER", soundFile.empty() ? "dummy" : "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
+            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
+            setenv("HOME", folder_.Path().c_str(), 1);
+            execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && window_.empty(); ++i) {
+            window_ = Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(window_.empty()) << "no game window";
+    }
+
+    // Screen pixel (x, y) of the game in window points: the 960 x 720 window shows the picture
+    // at 4:3, three points a pixel across and 3.6 down.
+    static int WindowX(int x) { return 3 * x + 1; }
+    static int WindowY(int y) { return static_cast<int>(3.6 * y + 1.8); }
+
+    void MoveTo(int x, int y) {
+        Shell("xdotool mousemove --window " + window_ + " " + std::to_string(WindowX(x)) + " " +
+            std::to_string(WindowY(y)));
+        std::this_thread::sleep_for(60ms);
+    }
+    void Press() { Shell("xdotool mousedown 1"), std::this_thread::sleep_for(120ms); }
+    void Release() { Shell("xdotool mouseup 1"), std::this_thread::sleep_for(120ms); }
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        Press();
+        Release();
+    }
+    void Key(const char* name) { Shell("xdotool key --window " + window_ + " " + name); }
+
+    Picture Shot() {
+        const std::string file = folder_.Path() + "/window.png";
+        fs::remove(file);
+        Shell("import -window " + window_ + " " + file + " 2>/dev/null");
+        Picture picture;
+        EXPECT_TRUE(ReadPng(file, picture)) << "no screenshot of the window";
+        if (const char* keep = std::getenv("TESSAL_KEEP_SHOTS")) {
+            fs::copy_file(file, std::string(keep) + "/window-" + std::to_string(++shots_) + ".png",
+                          fs::copy_options::overwrite_existing);
+        }
+        return picture;
+    }
+    // The window's colour at the centre of screen pixel (x, y).
+    static uint32_t At(const Picture& p, int x, int y) {
+        return p.width == 0 ? 0xDEADBEEF : p.At(WindowX(x), WindowY(y));
+    }
+
+    int WaitForExit() {
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            if (waitpid(game_, &status, WNOHANG) == game_) {
+                game_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -2;
+    }
+
+    testing_support::GameFolder folder_;
+    std::string display_, window_;
+    pid_t xvfb_ = -1, game_ = -1;
+    int shots_ = 0;
+};
+
+// The sound the disk driver wrote, as float samples.
+std::vector<float> ReadSound(const std::string& path) {
+    std::vector<float> out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        float buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, sizeof(float), 4096, f)) > 0) {
+            out.insert(out.end(), buffer, buffer + n);
+        }
+        std::fclose(f);
+    }
+    return out;
+}
+
+double PeakDb(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    double peak = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) {
+        peak = std::max(peak, static_cast<double>(std::fabs(s[i])));
+    }
+    return peak > 0 ? 20 * std::log10(peak) : -1000.0;
+}
+
+TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
+    const std::string sound = folder_.Path() + "/sound.raw";
+    StartGame(sound);
+    std::this_thread::sleep_for(4000ms);  // the title song plays
+    kill(game_, SIGTERM);  // as the close button does: SDL makes it a quit event
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::vector<float> s = ReadSound(sound);
+    const std::size_t block = 1024, rate = 49716;
+    ASSERT_GT(s.size(), 2 * rate);
+    // Loud until the end came, then silent within 20 ms, and the last block is silence.
+    std::size_t end = s.size();
+    while (end > 0 && s[end - 1] == 0.0f) {
+        --end;
+    }
+    EXPECT_GT(PeakDb(s, end - rate / 2, end), -30.0) << "the song was sounding";
+    EXPECT_LT(PeakDb(s, end - rate / 50, end), PeakDb(s, end - rate / 2, end - rate / 50))
+        << "the last 20 ms fade";
+    EXPECT_GE(s.size() - end, block / 2) << "silence at the end";
+    EXPECT_LT(PeakDb(s, s.size() - block, s.size()), -60.0) << "the last block";
+}
+
+TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
+    StartGame();
+    std::this_thread::sleep_for(2500ms);  // the title's fade-in
+
+    // The pointer over "Begin game" lights it almost white (61, 61, 61).
+    MoveTo(150, 113);
+    std::this_thread::sleep_for(300ms);
+    Picture title = Shot();
+    bool lit = false;
+    for (int x = 115; x < 195 && !lit; ++x) {
+        for (int y = 110; y <= 118 && !lit; ++y) {
+            lit = At(title, x, y) == Widened(61, 61, 61);
+        }
+    }
+    EXPECT_TRUE(lit) << "Begin game is not highlighted";
+
+    Click(150, 113);
+    std::this_thread::sleep_for(2500ms);  // the chooser fades its picture in
+    Picture chooser = Shot();
+    EXPECT_EQ(At(chooser, 90, 22), Widened(30, 20, 3)) << "the OK button's panel brown";
+
+    Click(100, 28);  // OK
+    std::this_thread::sleep_for(1500ms);
+    Picture sizes = Shot();
+    EXPECT_EQ(At(sizes, 121, 177), Widened(7, 7, 7)) << "the DONE button";
+
+    Click(150, 186);  // DONE: a 50-piece game
+    std::this_thread::sleep_for(3000ms);
+    Picture play = Shot();
+    EXPECT_EQ(At(play, 261, 20), Widened(22, 15, 4)) << "the Pieces frame";
+    EXPECT_EQ(At(play, 150, 100), 0u) << "the puzzle area is empty";
+
+    Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
+    std::this_thread::sleep_for(300ms);
+    Picture shown = Shot();
+    int inked = 0;
+    for (int x = 264; x < 292; x += 3) {
+        for (int y = 11; y < 39; y += 3) {
+            inked += At(shown, x, y) != 0;
+        }
+    }
+    EXPECT_GT(inked, 10) << "no piece in the Pieces frame";
+
+    // Take it and drag it into the puzzle area, then drop it there.
+    MoveTo(277, 25);
+    Press();
+    for (int step = 1; step <= 10; ++step) {
+        MoveTo(262 - 14 * step, 45 + 5 * step);
+    }
+    Release();
+    std::this_thread::sleep_for(300ms);
+    Picture dropped = Shot();
+    int onBoard = 0;
+    for (int x = 123; x < 150; x += 3) {
+        for (int y = 96; y < 123; y += 3) {
+            onBoard += At(dropped, x, y) != 0;
+        }
+    }
+    EXPECT_GT(onBoard, 10) << "the dropped piece is not on the board";
+    EXPECT_EQ(At(dropped, 277, 25), 0u) << "the Pieces frame is empty again";
+
+    Key("Escape");  // quits without a question, to the farewell
+    std::this_thread::sleep_for(1500ms);
+    Key("space");  // a key ends the farewell
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+}  // namespace
