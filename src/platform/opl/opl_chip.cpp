@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
+#include "platform/opl/nuked_mix.hpp"
 
 namespace platform {
 namespace {
@@ -66,7 +64,7 @@ void OplChip::Generate(int16_t* samples, int count) {
         OPL3_Generate(&chip, frame);
         // The core clips its 16-bit output; its own 32-bit sum of the channels does not.
         // In OPL2 mode both sides carry every channel, so one side is the chip's mono output.
-        const int32_t mix = (chip.mixbuff[0] * kGainNumerator) >> kGainShift;
+        const int32_t mix = (UnclippedMix(chip) * kGainNumerator) >> kGainShift;
         samples[i] = static_cast<int16_t>(std::clamp(mix, int32_t{-32768}, int32_t{32767}));
     }
 }
