@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ const SavedInput kSavedInputs[] = {
     // An edge case kept with them: an empty file reads as an empty table.
     {"best_times/empty.vl!", Outcome::Loaded, "none"},
 };
+
+void PrintTo(const SavedInput& input, std::ostream* out) { *out << input.path; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

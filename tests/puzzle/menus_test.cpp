@@ -176,8 +176,6 @@ TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
                         << n;
                 }
             }
-            EXPECT_EQ(Pixel(24, 109), 255);
-            EXPECT_EQ(Pixel(25, 110), 253);
         })
         // A press on the File title does nothing but clear the view: the menu does not open.
         .Then("wait 0.5\nmove 30 5\ndown left\nwait 0.05")

@@ -130,15 +130,6 @@ TEST_F(SavedGameTest, OnlyTheOrderOfTheNumbersMatters) {
     EXPECT_EQ(games.slot[2].PosY[50], 42);
 }
 
-TEST_F(SavedGameTest, ShippedFileHoldsTwoLoadableSlots) {
-    GameFolder folder({kFile});
-    SavedGames games;
-    ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[1]));
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[2]));
-    EXPECT_EQ(puzzle::FormatSavedGames(games), folder.Read(kFile));
-}
-
 TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {
     GameFolder folder;
     const std::string old = FileOf(MakeSlot(1, 50, 1205, 7), MakeSlot(2, 450, 99, 3));

@@ -33,18 +33,6 @@ inline Commands& ThenCheck(Commands& commands, std::function<void()> check) {
     return commands;
 }
 
-/// Runs the code under the commands: its exit status, 100 when the script ran out, -1 when the
-/// code returned by itself.
-inline int RunScreens(Commands commands, const std::function<void()>& code) {
-    platform::headless::RunScript(std::move(commands));
-    try {
-        code();
-    } catch (const platform::ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
-
 /// Whether every pixel of the frame is colour 0.
 inline bool ScreenIsBlack() {
     for (int y = 0; y < platform::kScreenHeight; ++y) {
