@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2: the game in a window, run in its data folder.
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_backend.hpp"

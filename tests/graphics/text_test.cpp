@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font file and the text renderer: loading, the ten styles pixel by pixel, the time.
 #include <cmath>
 #include <cstring>

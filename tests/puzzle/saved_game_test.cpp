@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file and the load and save dialogs: what is kept, what is refused.
 #include "puzzle/saved_game.hpp"
 
@@ -7,8 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "graphics/text.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/clock.hpp"
@@ -78,6 +81,7 @@ void SetRunningGame() {
     board.Level[4] = 3;
     puzzle::RebuildStackOrder();
     board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 75;
+    board.ElapsedSeconds = 75;  // as the play loop's clock last showed it
 }
 
 using testing_support::RunWithCheck;
@@ -126,15 +130,6 @@ TEST_F(SavedGameTest, OnlyTheOrderOfTheNumbersMatters) {
     EXPECT_EQ(games.slot[2].PosY[50], 42);
 }
 
-TEST_F(SavedGameTest, ShippedFileHoldsTwoLoadableSlots) {
-    GameFolder folder({kFile});
-    SavedGames games;
-    ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[1]));
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[2]));
-    EXPECT_EQ(puzzle::FormatSavedGames(games), folder.Read(kFile));
-}
-
 TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {
     GameFolder folder;
     const std::string old = FileOf(MakeSlot(1, 50, 1205, 7), MakeSlot(2, 450, 99, 3));
@@ -163,11 +158,12 @@ TEST_F(SavedGameTest, SavingA50PieceGameIntoSlot1BesideA450PieceGame) {
     puzzle::SetPuzzleSize(0);
     game.CurrentPicture = 1;
     board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 40000;
+    board.ElapsedSeconds = 32767;  // the play loop holds a very long game there
     EXPECT_EQ(RunUnderScript(kOk1, [] { puzzle::SaveLoadDialog(2); }), -1);
     const std::string text = folder.Read(kFile);
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 2u + 50 + 450);
-    EXPECT_EQ(lines[0], "1,50,0,32767");  // a very long game is held to 32767 seconds
+    EXPECT_EQ(lines[0], "1,50,0,32767");
     SavedGames games;
     ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
     EXPECT_EQ(puzzle::FormatSavedGames(games), FileOf(games.slot[1], big));
@@ -217,8 +213,9 @@ GameSnapshot Snapshot() {
 
 struct BadFile {
     const char* name;
-    std::string text;  // empty name of a file: none at all
-    bool present = true;
+    std::string text;
+    bool present = true;  // false: no file at all
+    int badSlot = 1;      // the slot the fault lies in; slot 2 beside a whole slot 1
 };
 
 std::string Good50() { return FileOf(MakeSlot(0, 50, 60, 10), MakeSlot(1, 50, 60, 10)); }
@@ -242,7 +239,7 @@ std::vector<BadFile> BadFiles() {
         {"Missing", "", false},
         {"Empty", ""},
         {"TruncatedInTheHeaders", "0,50,9,60\r\n1,50"},
-        {"TruncatedInSlot2", good.substr(0, good.size() - 30)},
+        {"TruncatedInSlot2", good.substr(0, good.size() - 30), true, 2},
         {"NotANumber", notNumber},
         {"EmptyField", emptyField},
         {"NumberTooBigFor16Bits", tooBig},
@@ -275,7 +272,8 @@ TEST_P(BadFileTest, LoadIsRefusedWithNothingChanged) {
     const GameSnapshot before = Snapshot();
     // The refusal stays on the dialog until a key; then Esc leaves it.
     bool shown = false;
-    EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
+    const std::string ok = bad.badSlot == 1 ? "click 258 77" : "click 258 136";
+    EXPECT_EQ(RunWithCheck("wait 0.2\n" + ok + "\nwait 1", [&] { shown = NoticeShown(); },
                            "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
                            [] { puzzle::SaveLoadDialog(1); }),
               -1);
@@ -295,20 +293,26 @@ TEST_P(BadFileTest, SaveIntoSlot2KeepsWhatever1HoldsOrIsRefused) {
     }
     SetRunningGame();
     SavedGames games;
-    const bool whole = puzzle::ReadSavedGames(games) == SavedFileProblem::None;
+    const SavedFileProblem problem = puzzle::ReadSavedGames(games);
     EXPECT_EQ(RunUnderScript("wait 0.2\nclick 258 136\nwait 1\nkey Space\nwait 0.5\nkey Esc\n"
                              "wait 0.5\n",
                              [] { puzzle::SaveLoadDialog(2); }),
               -1);
-    if (!whole) {
-        EXPECT_EQ(folder.Exists(kFile), bad.present);
+    if (problem == SavedFileProblem::Missing) {
+        SavedGames made;
+        EXPECT_EQ(puzzle::ReadSavedGames(made), SavedFileProblem::None);  // the save made it
+        return;
+    }
+    if (!games.whole[1]) {
         EXPECT_EQ(folder.Read(kFile), bad.text);  // nothing of slot 1 is lost
         return;
     }
     // Slot 1 can be read back whole: it is kept exactly, even when it cannot be loaded.
-    const std::vector<std::string> before = Lines(bad.text), after = Lines(folder.Read(kFile));
+    const std::vector<std::string> before = Lines(bad.text.substr(0, bad.text.rfind("\r\n") + 2)),
+                                   after = Lines(folder.Read(kFile));
     ASSERT_EQ(after.size(), 2u + games.slot[1].header.pieceCount + 200);
     EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], "3,200,3,75");
     for (std::size_t i = 2; i < 2u + games.slot[1].header.pieceCount; ++i) {
         EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
     }
@@ -363,6 +367,146 @@ TEST_F(SavedGameTest, CancelAndEscChangeNothing) {
             EXPECT_TRUE(Snapshot() == before);
         }
     }
+}
+
+// Ways a slot 2 can be spoilt while slot 1, which comes first in the stream, stays whole.
+struct SpoiltSlot2 {
+    const char* name;
+    std::string (*spoil)(const std::string& good);
+};
+
+const SpoiltSlot2 kSpoiltSlot2[] = {
+    {"CutShort", [](const std::string& good) { return good.substr(0, good.size() - 30); }},
+    {"NotANumber",
+     [](const std::string& good) {
+         std::string text = good;
+         return text.replace(text.rfind("9,72,2"), 1, "x");
+     }},
+    {"CountAbove450",
+     [](const std::string& good) {
+         std::string text = good;
+         return text.replace(text.find("1,50,9,60"), 9, "1,451,9,60");
+     }},
+    {"CountLargerThanItsLines",
+     [](const std::string& good) {
+         std::string text = good;
+         return text.replace(text.find("1,50,9,60"), 9, "1,150,9,60");
+     }},
+};
+
+// The dialog's slot panels as it opens on a file, then Esc.
+std::vector<int> SlotPanel(int mode, int s) {
+    std::vector<int> panel;
+    RunWithCheck("wait 0.2", [&] {
+        panel = s == 1 ? testing_support::Region(21, 57, 304, 98)
+                       : testing_support::Region(21, 115, 304, 158);
+    }, "key Esc\nwait 0.5", [mode] { puzzle::SaveLoadDialog(mode); });
+    return panel;
+}
+
+TEST_F(SavedGameTest, ADamagedSlot2LeavesSlot1Usable) {
+    const std::string good = Good50();
+    for (const SpoiltSlot2& spoilt : kSpoiltSlot2) {
+        SCOPED_TRACE(spoilt.name);
+        testing_support::ResetEverything();
+        GameFolder folder({"Puzzle1.v~l", "standard.vlf"});
+        graphics::LoadFont();  // the panels' texts
+        const std::string text = spoilt.spoil(good);
+        ASSERT_NE(text, good);
+        folder.Write(kFile, text);
+
+        SavedGames games;
+        EXPECT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::Damaged);
+        EXPECT_TRUE(games.whole[1]);
+        EXPECT_FALSE(games.whole[2]);
+
+        // Slot 1's panel shows its game as it would beside a whole slot 2; slot 2's does not.
+        folder.Write(kFile, good);
+        SetRunningGame();
+        const std::vector<int> goodPanel1 = SlotPanel(1, 1), goodPanel2 = SlotPanel(1, 2);
+        folder.Write(kFile, text);
+        EXPECT_EQ(SlotPanel(1, 1), goodPanel1);
+        EXPECT_NE(SlotPanel(1, 2), goodPanel2);
+
+        // A save into slot 1 would lose slot 2's remains unseen: refused, the file untouched.
+        EXPECT_EQ(RunUnderScript(std::string(kOk1) + "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
+                                 [] { puzzle::SaveLoadDialog(2); }),
+                  -1);
+        EXPECT_EQ(folder.Read(kFile), text);
+
+        // Slot 2 will not load; slot 1 does.
+        const GameSnapshot before = Snapshot();
+        bool shown = false;
+        EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 136\nwait 1", [&] { shown = NoticeShown(); },
+                               "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
+                               [] { puzzle::SaveLoadDialog(1); }),
+                  -1);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_EQ(RunUnderScript(kOk1, [] { puzzle::SaveLoadDialog(1); }), -1);
+        platform::HandButtons(0);  // the dialog ended on the press
+        EXPECT_EQ(board.PieceCount, 50);
+        EXPECT_EQ(game.CurrentPicture, 0);
+        EXPECT_EQ(puzzle::CountOut(), 10);
+
+        // A save into slot 2 replaces the damage and keeps slot 1 byte for byte.
+        SetRunningGame();
+        EXPECT_EQ(RunUnderScript(kOk2, [] { puzzle::SaveLoadDialog(2); }), -1);
+        const std::vector<std::string> was = Lines(good), now = Lines(folder.Read(kFile));
+        ASSERT_EQ(now.size(), 2u + 50 + 200);
+        EXPECT_EQ(now[0], was[0]);
+        EXPECT_EQ(now[1], "3,200,3,75");
+        EXPECT_EQ(std::vector<std::string>(now.begin() + 2, now.begin() + 52),
+                  std::vector<std::string>(was.begin() + 2, was.begin() + 52));
+        EXPECT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
+    }
+}
+
+TEST_F(SavedGameTest, SaveWithNoFileMakesItBesideAnEmptySlot) {
+    std::vector<std::string> shipped;
+    {
+        GameFolder data({kFile});
+        shipped = Lines(data.Read(kFile));
+    }
+    // The empty slot is the shipped file's first: its header, then its 50 piece lines.
+    std::vector<std::string> empty = {shipped[0]};
+    empty.insert(empty.end(), shipped.begin() + 2, shipped.begin() + 52);
+    ASSERT_EQ(empty[0], "1,50,0,0");
+
+    for (int s : {1, 2}) {
+        SCOPED_TRACE(s);
+        testing_support::ResetEverything();
+        GameFolder folder;
+        SetRunningGame();
+        EXPECT_EQ(RunUnderScript(s == 1 ? kOk1 : kOk2, [] { puzzle::SaveLoadDialog(2); }), -1);
+        ASSERT_TRUE(folder.Exists(kFile));
+        EXPECT_FALSE(folder.Exists(std::string(kFile) + ".tmp"));
+        const std::string text = folder.Read(kFile);
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_EQ(lines.size(), 2u + 50 + 200);
+        const std::size_t emptyPieces = s == 1 ? 202 : 2;
+        EXPECT_EQ(lines[static_cast<std::size_t>(2 - s)], empty[0]);
+        EXPECT_EQ(lines[static_cast<std::size_t>(s - 1)], "3,200,3,75");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(emptyPieces),
+                                           lines.begin() + static_cast<long>(emptyPieces) + 50),
+                  std::vector<std::string>(empty.begin() + 1, empty.end()));
+        // The game can be taken up again from it.
+        SavedGames games;
+        ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
+        EXPECT_EQ(puzzle::FormatSavedGames(games), text);
+        EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[s]));
+        EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[3 - s]));
+    }
+}
+
+TEST_F(SavedGameTest, SaveStoresTheClockAsTheGameLastShowedIt) {
+    // The clock stands still while the dialog is open: 20 seconds spent in it are not stored.
+    GameFolder folder;
+    folder.Write(kFile, Good50());
+    SetRunningGame();
+    EXPECT_EQ(RunUnderScript(std::string("wait 20\n") + kOk2, [] { puzzle::SaveLoadDialog(2); }),
+              -1);
+    EXPECT_EQ(Lines(folder.Read(kFile))[1], "3,200,3,75");
 }
 
 }  // namespace

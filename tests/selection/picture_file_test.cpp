@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files: the loader and its refusals, the palettes, the puzzle picture, the tiling.
 #include <algorithm>
 #include <array>

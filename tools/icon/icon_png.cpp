@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon_png SIZE FILE: writes the game's icon as a PNG for the desktop.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EBU R128 figures by libebur128, the standard implementation of ITU-R BS.1770.
 #include "loudness.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loudness of the game's sound as EBU R128 measures it (libebur128), read from a WAV file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // loudness: the EBU R128 figures of the runner's WAV files, one line a file.
 //
 //   loudness FILE.wav...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM chip: Nuked OPL3 (from libadplug) in its OPL2 mode, run at the chip's own rate, with
 // the YM3812's wave-select gate in front of it and the nine channels mixed with headroom.
 #include "platform/opl/opl_chip.hpp"
@@ -6,9 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
+#include "platform/opl/nuked_mix.hpp"
 
 namespace platform {
 namespace {
@@ -65,7 +64,7 @@ void OplChip::Generate(int16_t* samples, int count) {
         OPL3_Generate(&chip, frame);
         // The core clips its 16-bit output; its own 32-bit sum of the channels does not.
         // In OPL2 mode both sides carry every channel, so one side is the chip's mono output.
-        const int32_t mix = (chip.mixbuff[0] * kGainNumerator) >> kGainShift;
+        const int32_t mix = (UnclippedMix(chip) * kGainNumerator) >> kGainShift;
         samples[i] = static_cast<int16_t>(std::clamp(mix, int32_t{-32768}, int32_t{32767}));
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YM3812 FM chip as the back ends hear it: register writes in, samples out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output stage: high-pass, gain, the player's volume, limiter and the fade at the end.
 // Only additions, multiplications and divisions of doubles, in a fixed order, so that any
 // IEEE machine (a desktop, a browser's WebAssembly) makes the same samples from the same chip.

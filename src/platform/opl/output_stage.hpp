@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card's output stage: the chip's samples on their way to the speaker.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon: drawn from shapes, so it is sharp at any size.
 #include "platform/sdl/icon_art.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon, of our own drawing: a golden jigsaw piece with two knobs on a dark tile.
 #pragma once
 

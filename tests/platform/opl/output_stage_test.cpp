@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's output stage: a level the chip leaves frozen decays to silence, the loudest
 // chord the chip can make stays below the ceiling, quiet sound passes untouched, and the
 // volume and the fade at the end glide instead of stepping.

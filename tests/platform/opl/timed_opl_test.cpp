@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sound clock: writes stamped with the game's time start their notes at the
 // right sample however the audio thread's blocks fall, on a device whose clock is a little
 // fast or slow, and after a stalled block; the audio clock follows the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as a player would: the game in its real window under Xvfb, the real pointer
 // moved by xdotool through the picture, the window's own pixels read back from screenshots.
 #include <png.h>
@@ -153,6 +154,26 @@ protected:
         }
         return picture;
     }
+    // Takes screenshots until one shows what the check looks for (and, when still, the same
+    // picture as the shot 200 ms before it, more than three clock ticks: a fade has ended), for
+    // at most 30 s; returns that shot.
+    template <typename Check>
+    Picture ShotWhen(const char* what, Check check, bool still = false) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        Picture previous;
+        for (;;) {
+            Picture shot = Shot();
+            if (shot.width > 0 && check(shot) && (!still || shot.rgb == previous.rgb)) {
+                return shot;
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "no shot of the window showed " << what << " within 30 s";
+                return shot;
+            }
+            previous = std::move(shot);
+            std::this_thread::sleep_for(still ? 200ms : 50ms);
+        }
+    }
     // The window's colour at the centre of screen pixel (x, y).
     static uint32_t At(const Picture& p, int x, int y) {
         return p.width == 0 ? 0xDEADBEEF : p.At(WindowX(x), WindowY(y));
@@ -221,67 +242,76 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
 
 TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     StartGame();
-    std::this_thread::sleep_for(2500ms);  // the title's fade-in
 
-    // The pointer over "Begin game" lights it almost white (61, 61, 61).
-    MoveTo(150, 113);
-    std::this_thread::sleep_for(300ms);
-    Picture title = Shot();
-    bool lit = false;
-    for (int x = 115; x < 195 && !lit; ++x) {
-        for (int y = 110; y <= 118 && !lit; ++y) {
-            lit = At(title, x, y) == Widened(61, 61, 61);
+    // The pointer over "Begin game" lights it almost white (61, 61, 61). The title puts the
+    // pointer elsewhere when its fade-in ends, so the hand goes back to the item until it lights.
+    auto beginGameLit = [](const Picture& p) {
+        for (int x = 115; x < 195; ++x) {
+            for (int y = 110; y <= 118; ++y) {
+                if (At(p, x, y) == Widened(61, 61, 61)) {
+                    return true;
+                }
+            }
         }
-    }
-    EXPECT_TRUE(lit) << "Begin game is not highlighted";
+        return false;
+    };
+    ShotWhen("Begin game highlighted", [&](const Picture& p) {
+        MoveTo(150, 113);
+        return beginGameLit(p);
+    });
 
     Click(150, 113);
-    std::this_thread::sleep_for(2500ms);  // the chooser fades its picture in
-    Picture chooser = Shot();
-    EXPECT_EQ(At(chooser, 90, 22), Widened(30, 20, 3)) << "the OK button's panel brown";
+    // The chooser's buttons in the panel browns, and its picture faded in.
+    ShotWhen("the picture chooser", [](const Picture& p) {
+        return At(p, 90, 22) == Widened(30, 20, 3);
+    }, true);
 
     Click(100, 28);  // OK
-    std::this_thread::sleep_for(1500ms);
-    Picture sizes = Shot();
-    EXPECT_EQ(At(sizes, 121, 177), Widened(7, 7, 7)) << "the DONE button";
+    ShotWhen("the size chooser's DONE button", [](const Picture& p) {
+        return At(p, 121, 177) == Widened(7, 7, 7);
+    }, true);
 
     Click(150, 186);  // DONE: a 50-piece game
-    std::this_thread::sleep_for(3000ms);
-    Picture play = Shot();
-    EXPECT_EQ(At(play, 261, 20), Widened(22, 15, 4)) << "the Pieces frame";
-    EXPECT_EQ(At(play, 150, 100), 0u) << "the puzzle area is empty";
+    // The Pieces frame, and the puzzle area emptied once the pieces are cut.
+    ShotWhen("the play screen with an empty puzzle area", [](const Picture& p) {
+        return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+    }, true);
 
     Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
-    std::this_thread::sleep_for(300ms);
-    Picture shown = Shot();
-    int inked = 0;
-    for (int x = 264; x < 292; x += 3) {
-        for (int y = 11; y < 39; y += 3) {
-            inked += At(shown, x, y) != 0;
+    ShotWhen("a piece in the Pieces frame", [](const Picture& p) {
+        int inked = 0;
+        for (int x = 264; x < 292; x += 3) {
+            for (int y = 11; y < 39; y += 3) {
+                inked += At(p, x, y) != 0;
+            }
         }
-    }
-    EXPECT_GT(inked, 10) << "no piece in the Pieces frame";
+        return inked > 10;
+    });
 
-    // Take it and drag it into the puzzle area, then drop it there.
+    // Take it (the frame empties) and drag it into the puzzle area, then drop it there.
     MoveTo(277, 25);
     Press();
+    ShotWhen("the Pieces frame emptied by the press", [](const Picture& p) {
+        return At(p, 277, 25) == 0u;
+    });
     for (int step = 1; step <= 10; ++step) {
         MoveTo(262 - 14 * step, 45 + 5 * step);
     }
     Release();
-    std::this_thread::sleep_for(300ms);
-    Picture dropped = Shot();
-    int onBoard = 0;
-    for (int x = 123; x < 150; x += 3) {
-        for (int y = 96; y < 123; y += 3) {
-            onBoard += At(dropped, x, y) != 0;
+    ShotWhen("the dropped piece on the board", [](const Picture& p) {
+        int onBoard = 0;
+        for (int x = 123; x < 150; x += 3) {
+            for (int y = 96; y < 123; y += 3) {
+                onBoard += At(p, x, y) != 0;
+            }
         }
-    }
-    EXPECT_GT(onBoard, 10) << "the dropped piece is not on the board";
-    EXPECT_EQ(At(dropped, 277, 25), 0u) << "the Pieces frame is empty again";
+        return onBoard > 10 && At(p, 277, 25) == 0u;
+    });
 
-    Key("Escape");  // quits without a question, to the farewell
-    std::this_thread::sleep_for(1500ms);
+    Key("Escape");  // quits without a question, to the farewell on a cleared screen
+    ShotWhen("the farewell, the play screen gone", [](const Picture& p) {
+        return At(p, 261, 20) == 0u && At(p, 136, 110) == 0u;
+    }, true);
     Key("space");  // a key ends the farewell
     EXPECT_EQ(WaitForExit(), 0);
 }
