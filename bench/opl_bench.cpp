@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 
 namespace {
 
@@ -49,6 +50,22 @@ void GameChip(benchmark::State& state) {
     state.SetLabel("Nuked OPL3 core, OPL2 mode, with gate and headroom");
 }
 BENCHMARK(GameChip)->Unit(benchmark::kMillisecond);
+
+// The card's output stage on one second of those nine channels: what it adds to the chip.
+void OutputStage(benchmark::State& state) {
+    platform::OplChip chip;
+    NineChannels([&](int r, int v) { chip.Write(r, v); });
+    std::vector<int16_t> samples(kRate);
+    chip.Generate(samples.data(), kRate);
+    std::vector<float> out(kRate);
+    platform::OutputStage stage;
+    for (auto _ : state) {
+        stage.Process(samples.data(), out.data(), kRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel("high-pass, gain, volume, limiter (working on this loud chord), fade");
+}
+BENCHMARK(OutputStage)->Unit(benchmark::kMillisecond);
 
 template <typename Chip>
 void AdplugChip(benchmark::State& state, std::unique_ptr<Copl> chip, int channelsOut) {

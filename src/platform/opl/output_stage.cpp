@@ -20,9 +20,9 @@ constexpr double kHighPassPole = 1.0 - 2.0 * kPi * kHighPassHertz / OutputStage:
 constexpr double kFlush = 1e-12;
 
 // The chip's mix leaves headroom for nine channels at full level; the songs use three to
-// five, so the stage lifts them by about 6.4 dB to a comfortable loudness, and the limiter
+// five, so the stage lifts them by 6.2 dB to a comfortable loudness, and the limiter
 // takes care of the rare chord that would go past the ceiling.
-constexpr double kGain = 2.1;
+constexpr double kGain = 2.05;
 
 // The volume and the fade move by these steps a sample: the whole way in 10 ms.
 constexpr double kVolumeStep = 1.0 / (OutputStage::kSampleRate / 100);
