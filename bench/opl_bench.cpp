@@ -2,6 +2,7 @@
 // What the FM chip costs in real time: one second of sound with all nine channels playing,
 // for the chip the game uses and, for comparison, libadplug's other emulators as they come.
 // The figure to read is the time per iteration: the fraction of one core is that over 1 s.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <adplug/emuopl.h>
@@ -66,6 +67,30 @@ void OutputStage(benchmark::State& state) {
     state.SetLabel("high-pass, gain, volume, limiter (working on this loud chord), fade");
 }
 BENCHMARK(OutputStage)->Unit(benchmark::kMillisecond);
+
+// SDL's conversion of that second to what a sound server usually plays, 48 kHz stereo
+// 16-bit: what the window's sound costs on top on a real device (the dummy driver of the
+// window benchmark takes the chip's rate as it is and converts nothing).
+void SdlToDevice(benchmark::State& state) {
+    platform::OplChip chip;
+    NineChannels([&](int r, int v) { chip.Write(r, v); });
+    std::vector<int16_t> samples(kRate);
+    chip.Generate(samples.data(), kRate);
+    std::vector<float> out(kRate);
+    platform::OutputStage stage;
+    stage.Process(samples.data(), out.data(), kRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, kRate, AUDIO_S16SYS, 2, 48000);
+    std::vector<int16_t> device(2 * 48000 + 4096);
+    for (auto _ : state) {
+        SDL_AudioStreamPut(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+        while (SDL_AudioStreamGet(stream, device.data(), static_cast<int>(device.size() * 2)) > 0) {
+        }
+        benchmark::DoNotOptimize(device.data());
+    }
+    SDL_FreeAudioStream(stream);
+    state.SetLabel("SDL_AudioStream, 49716 Hz float mono to 48000 Hz 16-bit stereo");
+}
+BENCHMARK(SdlToDevice)->Unit(benchmark::kMillisecond);
 
 template <typename Chip>
 void AdplugChip(benchmark::State& state, std::unique_ptr<Copl> chip, int channelsOut) {
