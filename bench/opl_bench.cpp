@@ -52,12 +52,18 @@ void GameChip(benchmark::State& state) {
 }
 BENCHMARK(GameChip)->Unit(benchmark::kMillisecond);
 
-// The card's output stage on one second of those nine channels: what it adds to the chip.
-void OutputStage(benchmark::State& state) {
+// One second of those nine channels from the chip.
+std::vector<int16_t> NineChannelSecond() {
     platform::OplChip chip;
     NineChannels([&](int r, int v) { chip.Write(r, v); });
     std::vector<int16_t> samples(kRate);
     chip.Generate(samples.data(), kRate);
+    return samples;
+}
+
+// The card's output stage on that second: what it adds to the chip.
+void OutputStage(benchmark::State& state) {
+    const std::vector<int16_t> samples = NineChannelSecond();
     std::vector<float> out(kRate);
     platform::OutputStage stage;
     for (auto _ : state) {
@@ -72,10 +78,7 @@ BENCHMARK(OutputStage)->Unit(benchmark::kMillisecond);
 // 16-bit: what the window's sound costs on top on a real device (the dummy driver of the
 // window benchmark takes the chip's rate as it is and converts nothing).
 void SdlToDevice(benchmark::State& state) {
-    platform::OplChip chip;
-    NineChannels([&](int r, int v) { chip.Write(r, v); });
-    std::vector<int16_t> samples(kRate);
-    chip.Generate(samples.data(), kRate);
+    const std::vector<int16_t> samples = NineChannelSecond();
     std::vector<float> out(kRate);
     platform::OutputStage stage;
     stage.Process(samples.data(), out.data(), kRate);
