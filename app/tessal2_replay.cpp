@@ -7,11 +7,13 @@
 
 #include "platform/headless/headless.hpp"
 #include "shell/startup.hpp"
+#include "version.hpp"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
+    std::fprintf(stderr, "usage: tessal2-replay --version\n"
+                         "       tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
                          "[--text-log FILE] [--wav FILE] SCRIPT\n");
     return 2;
 }
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string text;
+        if (arg == "--version" && argc == 2) {
+            std::printf("tessal2-replay %s\n", TESSAL_VERSION);
+            return 0;
+        }
         if (arg == "--no-mouse") {
             options.noMouse = true;
         } else if (arg == "--start-time") {
