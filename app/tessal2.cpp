@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2: the game in a window, run in its data folder.
 #include <cstdio>
 #include <cstring>
 
-#include "platform/data_folder.hpp"
+#include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "shell/startup.hpp"
 #include "version.hpp"

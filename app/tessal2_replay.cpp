@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2-replay: the very game on the headless machine, driven by a script.
 #include <cstdio>
 #include <cstring>

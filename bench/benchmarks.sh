@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
 # virtual X server, the FM emulator's cost, and the headless runner's speed.
-# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests)
+# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests
+# and the benchmarks)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-ci}
-if [[ ! -x "$build/tessal2-bench" || ! -x "$build/tests/music/opl_bench" ]]; then
-    cmake --preset ci -S "$here" >/dev/null
+if [[ ! -x "$build/tessal2-bench" || ! -x "$build/opl_bench" ]]; then
+    "$here/scripts/configure.sh" ci >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
 for tool in Xvfb xdotool; do
@@ -104,8 +106,8 @@ runner_speed "title screen:" 'wait 600\n' 600
 runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\nclick 150 186\nwait 600\n' 608
 
 echo "== FM emulator (time per second of sound with nine channels = fraction of one core) =="
-if [[ -x "$build/tests/music/opl_bench" ]]; then
-    "$build/tests/music/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
+if [[ -x "$build/opl_bench" ]]; then
+    "$build/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
 else
-    echo "opl_bench was not built (configure with the tests)"
+    echo "opl_bench was not built (configure with TESSAL_BENCH=ON and Google Benchmark)"
 fi

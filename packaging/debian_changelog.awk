@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CHANGELOG.md as a Debian changelog, the form dpkg and lintian read in a package:
 #
 #   awk -v maintainer="Name <mail>" -f debian_changelog.awk CHANGELOG.md > changelog

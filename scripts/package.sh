@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into build-package/ (tessal2_VERSION_ARCH.deb) from the preset
 # `package`, and checks it with lintian. Prints the package's path last.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
 #pragma once
 

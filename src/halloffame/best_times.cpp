@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-times table and its file "ptimes.vl!".
 #include "halloffame/best_times.hpp"
 
 #include <cerrno>
 
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 
 namespace halloffame {
 
@@ -44,11 +45,11 @@ void DecodeBestTimes(const std::string& bytes) {
 
 void ReadBestTimes() {
     std::string bytes;
-    const int error = ReadWholeFile(kBestTimesFile, bytes);
+    const int error = platform::ReadWholeFile(kBestTimesFile, bytes);
     if (error == ENOENT) {
         // Safer than the original: a folder where the file cannot be created does not stop
         // the game; the table starts empty and the write after a finished puzzle reports it.
-        CreateFileIfMissing(kBestTimesFile);
+        platform::CreateFileIfMissing(kBestTimesFile);
         return;
     }
     if (error != 0) {
@@ -66,7 +67,7 @@ bool WriteBestTimes() {
     }
     // Bytes beyond the 400th are nobody's business but must survive the rewrite.
     std::string old;
-    const int error = ReadWholeFile(kBestTimesFile, old);
+    const int error = platform::ReadWholeFile(kBestTimesFile, old);
     if (error != 0 && error != ENOENT) {
         return false;
     }
@@ -76,7 +77,7 @@ bool WriteBestTimes() {
     }
     // Safer than the original: the result of the write is looked at; the hall of fame says so
     // on the screen when it failed.
-    return ReplaceFile(kBestTimesFile, bytes) == 0;
+    return platform::ReplaceFile(kBestTimesFile, bytes) == 0;
 }
 
 }  // namespace halloffame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-times table and its file "ptimes.vl!".
 #pragma once
 

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame screen: ranking a finished game, initials entry, the table view.
 #include "halloffame/hall_of_fame.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "common/numeric.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
@@ -13,6 +13,7 @@
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/hotspots.hpp"
 #include "shell/title.hpp"
@@ -315,22 +316,13 @@ std::string EnterInitials() {
     return joined;
 }
 
-int16_t ElapsedSinceStart() {
-    const double elapsed = static_cast<double>(platform::TimeOfDay()) -
-                           static_cast<double>(puzzle::board.StartTime);
-    // Safer than the original: a game longer than 32767 seconds no longer overflows the 16-bit
-    // time; it counts as 32767 seconds (09:06:07).
-    const double held = std::clamp(elapsed, -32768.0, 32767.0);
-    return static_cast<int16_t>(common::RoundToInt(held));
-}
-
 void ShowHallOfFame(int mode) {
     if (mode == 2) {
         RankingScreen();
         input::SetMouseRange(0, 0, 636, 198);
         music::KeyOffChannels();
         music::ResetFmChip();
-        hall.FinishTime = ElapsedSinceStart();
+        hall.FinishTime = puzzle::ElapsedSinceStart();
         game.HallTab = TabOf(puzzle::board.PieceCount);
         const int base = game.HallTab * 5 + game.CurrentPicture * 20;
         hall.FinishedPicture = game.CurrentPicture;

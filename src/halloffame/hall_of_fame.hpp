@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame screen: ranking a finished game, initials entry, the table view.
 #pragma once
 
@@ -37,8 +38,5 @@ int RankTime(int base, int16_t finishTime);
 void PlaceInitials(int base, int place, int16_t finishTime, const std::string& initials);
 /// Reads the player's initials from the keyboard until Enter: three characters.
 std::string EnterInitials();
-
-/// The clock minus the game's start, rounded, held to what a best time can store.
-int16_t ElapsedSinceStart();
 
 }  // namespace halloffame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Song files: "REDavi", a version, the channels' instruments and switches, then the events.
 #include "music/song.hpp"
 

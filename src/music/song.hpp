@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Song files ("tsl2_1.vlj" .. "tsl2_5.vlj") and their loader.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game: set-up, the play loop with its dragging and dropping, the play screen.
 #include "puzzle/play.hpp"
 
@@ -328,6 +329,9 @@ void TakeShownPiece() {
     input::MouseCommand(2);
     PushOut(shown);
     graphics::FillBox(262, 9, 293, 40, 0);
+    // Safer than the original: the frame is empty now, and the piece it showed is forgotten;
+    // sent back to the box, it could otherwise be taken again by a click on the empty frame.
+    board.ShownPiece = 0;
     input::SetMousePos(524, 45);
     board.DragState = 555;
 }

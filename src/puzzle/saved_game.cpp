@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file "piecedat.vl!" and the load and save dialogs.
 #include "puzzle/saved_game.hpp"
 
@@ -8,8 +9,7 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "halloffame/hall_of_fame.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
@@ -90,7 +90,12 @@ std::string Line(std::initializer_list<int> numbers) {
 }
 
 // A number inside a text: one blank in front, or the minus sign in its place.
-std::string Str(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string Str(int n) {
+    // Appended rather than " " + ...: GCC 12 warns falsely of an overlapping copy.
+    std::string text = n < 0 ? "" : " ";
+    text += std::to_string(n);
+    return text;
+}
 
 struct PanelPlace {
     int puzzleX, puzzleY, piecesX, piecesY, timeLabelX, timeLabelY, timeX, timeY, doneX, doneY;
@@ -182,18 +187,52 @@ void OpenDialog(int mode) {
 void DrawSummaries(const SavedGames& games, SavedFileProblem problem) {
     for (int s = 1; s <= 2; ++s) {
         const PanelPlace& at = kPanels[s];
-        if (problem != SavedFileProblem::None) {
-            // Safer than the original: a file that is missing or cannot be read whole is said
-            // so in the panels instead of being trusted.
-            graphics::DrawText(ProblemText(problem), at.puzzleX, at.puzzleY, 1, 1, 1,
-                               game.PromptColour);
+        const char* text = nullptr;
+        if (problem == SavedFileProblem::Missing || problem == SavedFileProblem::Unreadable) {
+            // Safer than the original: a file that is missing or cannot be read is said so in
+            // the panels instead of being trusted.
+            text = ProblemText(problem);
+        } else if (!games.whole[s]) {
+            text = "This slot is damaged.";
         } else if (!IsLoadableSlot(games.slot[s])) {
-            graphics::DrawText("This slot holds no valid game.", at.puzzleX, at.puzzleY, 1, 1, 1,
-                               game.PromptColour);
+            text = "This slot holds no valid game.";
+        }
+        if (text != nullptr) {
+            graphics::DrawText(text, at.puzzleX, at.puzzleY, 1, 1, 1, game.PromptColour);
         } else {
             DrawSummary(s, games.slot[s].header);
         }
     }
+}
+
+// Why slot s cannot be loaded from what was read, or "" when it can.
+std::string LoadRefusal(const SavedGames& games, SavedFileProblem problem, int s) {
+    switch (problem) {
+    case SavedFileProblem::Missing: return "Not loaded: no file.";
+    case SavedFileProblem::Unreadable: return "Not loaded: unreadable file.";
+    default: break;
+    }
+    if (!games.whole[s]) {
+        return "Not loaded: the slot is damaged.";
+    }
+    // Safer than the original: a slot with a size that is not one of the four, a picture that
+    // does not exist or pieces that are not a board is never loaded over the running game.
+    return IsLoadableSlot(games.slot[s]) ? "" : "This slot cannot be loaded.";
+}
+
+// Why a save into slot s must not rewrite the file, or "" when it may. A save keeps the other
+// slot, so that slot must have been read back whole.
+std::string SaveRefusal(SavedGames& games, SavedFileProblem problem, int s) {
+    if (problem == SavedFileProblem::Missing) {
+        // Safer than the original: with no file no game could ever be saved; the save makes
+        // the file, with the new game beside an empty slot.
+        games.slot[3 - s] = EmptySlot();
+        return "";
+    }
+    if (problem == SavedFileProblem::Unreadable) {
+        return "Not saved: unreadable file.";
+    }
+    return games.whole[3 - s] ? "" : "Not saved: other slot is damaged.";
 }
 
 void LoadSlot(const SavedSlot& slot) {
@@ -208,6 +247,9 @@ void LoadSlot(const SavedSlot& slot) {
                                          static_cast<float>(slot.header.seconds));
     board.NextClockUpdate = 0;
     game.CurrentPicture = slot.header.picture;
+    // Safer than the original: the piece shown in the Pieces frame belonged to the game that
+    // was left, and a click on the frame took that piece out of the loaded game's box.
+    board.ShownPiece = 0;
     const int sizeIndex = SizeIndexForCount(n);
     SetPuzzleSize(sizeIndex);
     game.SizeIndex = static_cast<int16_t>(sizeIndex);
@@ -223,9 +265,10 @@ SavedSlot RunningGame(int16_t placed) {
     slot.header.picture = game.CurrentPicture;
     slot.header.pieceCount = board.PieceCount;
     slot.header.placed = placed;
-    // Safer than the original: the elapsed time comes from the clock and is held to 32767
-    // seconds, so a game longer than that is stored as 09:06:07 instead of a wrapped time.
-    slot.header.seconds = halloffame::ElapsedSinceStart();
+    // Safer than the original: the save stores the clock as the player last saw it, which
+    // stands still while a menu or this dialog is open, so the time spent choosing a slot is
+    // not charged; the play loop holds it to 32767.
+    slot.header.seconds = board.ElapsedSeconds;
     for (int i = 1; i <= board.PieceCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         slot.PosX[k] = board.PosX[k];
@@ -238,8 +281,9 @@ SavedSlot RunningGame(int16_t placed) {
 }  // namespace
 
 SavedFileProblem ReadSavedGames(SavedGames& games) {
+    games.whole[1] = games.whole[2] = false;
     std::string text;
-    const int error = halloffame::ReadWholeFile(kSavedGameFile, text);
+    const int error = platform::ReadWholeFile(kSavedGameFile, text);
     if (error == ENOENT) {
         return SavedFileProblem::Missing;
     }
@@ -254,6 +298,8 @@ SavedFileProblem ReadSavedGames(SavedGames& games) {
             return SavedFileProblem::Damaged;
         }
     }
+    // Safer than the original: each slot is judged on its own, so a slot 2 cut short or
+    // spoilt leaves slot 1, which lies before it in the stream, whole and usable.
     for (int s = 1; s <= 2; ++s) {
         SavedSlot& slot = games.slot[s];
         const int n = slot.header.pieceCount;
@@ -267,8 +313,22 @@ SavedFileProblem ReadSavedGames(SavedGames& games) {
                 return SavedFileProblem::Damaged;
             }
         }
+        games.whole[s] = true;
     }
     return SavedFileProblem::None;
+}
+
+SavedSlot EmptySlot() {
+    const PuzzleSize& size = kPuzzleSizes[0];
+    SavedSlot slot;
+    slot.header = {1, size.PieceCount, 0, 0};
+    for (int n = 1; n <= size.PieceCount; ++n) {
+        const auto k = static_cast<std::size_t>(n);
+        slot.PosX[k] = static_cast<int16_t>(kAreaLeft + ((n - 1) / size.rows) * size.PieceWidth);
+        slot.PosY[k] = static_cast<int16_t>(kAreaTop + ((n - 1) % size.rows) * size.PieceHeight);
+        slot.Level[k] = 0;
+    }
+    return slot;
 }
 
 std::string FormatSavedGames(const SavedGames& games) {
@@ -362,26 +422,17 @@ void SaveLoadDialog(int mode) {
                 game.SlotChoice = 0;
                 // The file is read whole before anything changes; a slot that cannot be taken
                 // up, or a file whose other slot cannot be kept, is refused on this screen.
+                // Safer than the original: the file was trusted, so a missing, unreadable or
+                // damaged one could stop the game, corrupt the board or lose the other slot.
                 SavedGames games;
                 const SavedFileProblem problem = ReadSavedGames(games);
-                if (problem != SavedFileProblem::None) {
-                    // Safer than the original: the file was trusted, so a missing, unreadable
-                    // or damaged one could stop the game, corrupt the board or lose the other
-                    // slot on a save.
-                    ShowNotice(std::string(mode == 1 ? "Not loaded: " : "Not saved: ") +
-                               (problem == SavedFileProblem::Missing      ? "no file."
-                                : problem == SavedFileProblem::Unreadable ? "unreadable file."
-                                                                          : "damaged file."));
+                const std::string refusal = mode == 1 ? LoadRefusal(games, problem, s)
+                                                      : SaveRefusal(games, problem, s);
+                if (!refusal.empty()) {
+                    ShowNotice(refusal);
                     continue;
                 }
                 if (mode == 1) {
-                    if (!IsLoadableSlot(games.slot[s])) {
-                        // Safer than the original: a slot with a size that is not one of the
-                        // four, a picture that does not exist or pieces that are not a board
-                        // is never loaded over the running game.
-                        ShowNotice("This slot cannot be loaded.");
-                        continue;
-                    }
                     input::MouseCommand(2);
                     graphics::ClearScreen();
                     DrawPlayScreen();
@@ -391,7 +442,7 @@ void SaveLoadDialog(int mode) {
                     games.slot[s] = RunningGame(placed);
                     // Safer than the original: the file is replaced whole or not at all, and a
                     // write that fails is reported here; the game goes on either way.
-                    if (halloffame::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
+                    if (platform::ReplaceFile(kSavedGameFile, FormatSavedGames(games)) != 0) {
                         ShowNotice("The game could not be saved!");
                         continue;
                     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file "piecedat.vl!" and the load and save dialogs.
 #pragma once
 
@@ -30,13 +31,18 @@ struct SavedSlot {
 /// Both slots of the file; slot 0 is not used.
 struct SavedGames {
     SavedSlot slot[3];
+    bool whole[3] = {false, false, false};  // the slot's header and piece lines were all read
 };
 
 enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
 
-/// Reads the whole file: two headers and the piece lines of both slots. Anything missing, cut
-/// short or not a 16-bit number makes it Damaged.
+/// Reads the whole file: two headers and the piece lines of both slots, as one stream of
+/// numbers. Anything missing, cut short or not a 16-bit number makes the slot it falls in, and
+/// every slot after it, not whole; the file is then Damaged. None means both slots are whole.
 SavedFileProblem ReadSavedGames(SavedGames& games);
+/// The slot a save writes beside the new one when there is no file yet: a 50-piece game of
+/// picture 1 just begun, every piece in the box (as the shipped file's first slot).
+SavedSlot EmptySlot();
 /// The file's text for both slots: numbers in decimal, commas, CR LF line ends.
 std::string FormatSavedGames(const SavedGames& games);
 /// A slot that can be loaded: one of the four sizes, a picture 0..3, and a board in which the

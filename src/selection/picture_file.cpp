@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files: the seven image files, their palettes, the puzzle picture, tiled backgrounds.
 #include "selection/picture_file.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry per file loader of the game: the bytes become the file, the loader reads it.
 #include "fuzz/fuzz_entries.hpp"
 
@@ -139,6 +140,7 @@ void StartRunningGame() {
         puzzle::board.StackOrder[static_cast<std::size_t>(level)] = static_cast<int16_t>(p);
     }
     puzzle::board.StartTime = static_cast<int32_t>(platform::TimeOfDay()) - 1205;
+    puzzle::board.ElapsedSeconds = 1205;
 }
 
 // The dialog of this mode under the headless hand: OK of slot s, a click to take away any
@@ -303,7 +305,7 @@ Outcome FuzzSavedGameLoad(const uint8_t* data, std::size_t size) {
     const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
     puzzle::SavedGames games;
     const bool readable = puzzle::ReadSavedGames(games) == puzzle::SavedFileProblem::None;
-    const bool loadable = readable && puzzle::IsLoadableSlot(games.slot[slot]);
+    const bool loadable = games.whole[slot] && puzzle::IsLoadableSlot(games.slot[slot]);
     if (readable) {
         // What was read writes back as text that reads the same.
         const std::string text = puzzle::FormatSavedGames(games);
@@ -338,14 +340,15 @@ Outcome FuzzSavedGameSave(const uint8_t* data, std::size_t size) {
     WriteInput(puzzle::kSavedGameFile, data, size);
     const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
     puzzle::SavedGames before;
-    const bool readable = puzzle::ReadSavedGames(before) == puzzle::SavedFileProblem::None;
+    puzzle::ReadSavedGames(before);
     Require(RunDialog(2, slot) == Outcome::Loaded, "the save dialog ended the program");
     std::ifstream in(puzzle::kSavedGameFile, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!readable) {
-        // A file that cannot be read whole is never overwritten: the other slot is in it.
+    if (!before.whole[3 - slot]) {
+        // A file whose other slot cannot be read whole is never overwritten: that slot's
+        // remains are in it.
         Require(after == std::string(reinterpret_cast<const char*>(data), size),
-                "a save changed a file it could not read");
+                "a save changed a file whose other slot it could not read");
         return Outcome::Refused;
     }
     puzzle::SavedGames saved;
@@ -353,7 +356,7 @@ Outcome FuzzSavedGameSave(const uint8_t* data, std::size_t size) {
             "a save left a file that cannot be read");
     Require(SameSlot(saved.slot[3 - slot], before.slot[3 - slot]), "a save lost the other slot");
     const puzzle::SlotHeader& h = saved.slot[slot].header;
-    Require(h.picture == 2 && h.pieceCount == 50 && h.placed == 1 && (h.seconds == 1205 || h.seconds == 1206) &&
+    Require(h.picture == 2 && h.pieceCount == 50 && h.placed == 1 && h.seconds == 1205 &&
                 saved.slot[slot].Level[19] == 2,
             "a save did not store the running game");
     return Outcome::Loaded;

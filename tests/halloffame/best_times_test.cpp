@@ -1,12 +1,12 @@
-// The best-times file: its layout, reading at start-up, the rewrite.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The best-times file: its layout, reading at start-up, the rewrite (its faults are the
+// writers' fault test, tests/soak).
 #include "halloffame/best_times.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
-#include "halloffame/safe_file.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -14,10 +14,7 @@ namespace {
 using halloffame::best;
 using testing_support::GameFolder;
 
-class BestTimesTest : public testing_support::MachineTest {
-protected:
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
-};
+class BestTimesTest : public testing_support::MachineTest {};
 
 // 400 bytes in which every byte differs from its neighbours, times negative ones included.
 std::string PatternFile() {
@@ -92,27 +89,6 @@ TEST_F(BestTimesTest, BytesBeyondThe400thAreCarriedOver) {
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x2A\x00", 2));
     EXPECT_EQ(bytes.substr(2, 398), PatternFile().substr(2));
     EXPECT_EQ(bytes.substr(400), "tail of the file");
-}
-
-int failingWrites = 0;
-ssize_t HalfThenDiskFull(int fd, const void* buffer, size_t count) {
-    if (failingWrites++ == 0) {
-        return ::write(fd, buffer, count / 2);
-    }
-    errno = ENOSPC;
-    return -1;
-}
-
-TEST_F(BestTimesTest, WriteFailingPartWayKeepsTheOldFile) {
-    GameFolder folder;
-    folder.Write("ptimes.vl!", PatternFile());
-    halloffame::ReadBestTimes();
-    best.Times[7] = 1;
-    failingWrites = 0;
-    halloffame::fileCalls.write = HalfThenDiskFull;
-    EXPECT_FALSE(halloffame::WriteBestTimes());
-    EXPECT_EQ(failingWrites, 2);
-    EXPECT_EQ(folder.Read("ptimes.vl!"), PatternFile());
 }
 
 TEST_F(BestTimesTest, FileUnreadableAtStartUpIsNeverOverwritten) {

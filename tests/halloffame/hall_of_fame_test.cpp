@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame: ranking a finished time, initials entry, the screen in both modes.
 #include "halloffame/hall_of_fame.hpp"
 
@@ -9,9 +10,10 @@
 
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
@@ -29,7 +31,7 @@ protected:
         halloffame::ranking = {};
         halloffame::hall = {};
     }
-    void TearDown() override { halloffame::fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 void SetEntry(int index, int16_t time, const char* initials) {
@@ -202,7 +204,7 @@ int CountingRename(const char* from, const char* to) {
 TEST_F(FinishedGameTest, TimeOffTheTableAsksNothingAndRewritesTheFile) {
     Finish(61);
     renames = 0;
-    halloffame::fileCalls.rename = CountingRename;
+    platform::fileCalls.rename = CountingRename;
     // Letters typed here would be taken as initials if a prompt were up; Esc leaves the view.
     const int status = RunUnderScript("wait 0.2\ntype xy\nkey Enter\nkey Esc\nwait 0.5\n",
                                       [] { halloffame::ShowHallOfFame(2); });
@@ -226,11 +228,11 @@ ssize_t DiskFull(int, const void*, size_t) {
 
 TEST_F(FinishedGameTest, AVeryLongGameCountsAs32767Seconds) {
     Finish(40000);
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 32767);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 32767);
     puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 32767;
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 32767);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 32767);
     puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 1205;
-    EXPECT_EQ(halloffame::ElapsedSinceStart(), 1205);
+    EXPECT_EQ(puzzle::ElapsedSinceStart(), 1205);
 }
 
 TEST_F(HallOfFameTest, ViewFromTheMainMenuOpensAtTheFirstPictureAndTab) {
@@ -308,7 +310,7 @@ TEST_F(FinishedGameTest, TimeOffTheTableHighlightsNothing) {
 TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
     graphics::LoadFont();
     Finish(40);
-    halloffame::fileCalls.write = DiskFull;
+    platform::fileCalls.write = DiskFull;
     int report = 0;
     const int status = RunWithCheck(
         "wait 0.2\ntype jk\nkey Enter\nwait 0.5",

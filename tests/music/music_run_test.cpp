@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game under the runner: the chip is reset first, and the title song plays.
 #include <fstream>
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song loader: its four results on small files, the song it builds, the faults it refuses,
 // and the random pick of the play screen.
 #include <cstring>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a player gets it, in a throw-away root: installed with dpkg into a
 # folder of its own, its metadata checked by the desktop's own validators, the game started
 # from its desktop entry in a real window under Xvfb, played by the installed runner, and the

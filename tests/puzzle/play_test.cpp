@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a puzzle: a whole game to the hall of fame, dragging, dropping, snapping, the right
 // button, the box and the Pieces frame, the clock, the song's end and Esc.
 #include <string>
@@ -13,6 +14,7 @@
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
+#include "puzzle/saved_game.hpp"
 #include "shell/startup.hpp"
 #include "support/test_machine.hpp"
 
@@ -119,8 +121,9 @@ TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
         Steps steps;
         steps.ChooseSize(size).ShowAPiece().TakeShown();
         // Far beyond every corner: the driver holds the pointer in the drag range.
-        for (const auto& [x, y] : {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250},
+        for (const auto& corner : {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250},
                                    std::pair{400, 0}}) {
+            const int x = corner.first, y = corner.second;
             steps.MoveTo(At(x, y)).Then("wait 0.05").Do([=] {
                 EXPECT_GE(board.DrawnX, 9) << size;
                 EXPECT_GE(board.DrawnY, 42) << size;
@@ -310,6 +313,45 @@ TEST_F(PlayTest, TheBoxAndThePiecesFrame) {
     EXPECT_GE(changes, 7);
 }
 
+TEST_F(PlayTest, TheFrameHandsOutOnlyThePieceItShows) {
+    // A saved 50-piece game of picture 4 with every piece in the box.
+    puzzle::SavedGames saved;
+    saved.slot[1] = saved.slot[2] = puzzle::EmptySlot();
+    saved.slot[1].header.picture = 3;
+    folder_.Write(puzzle::kSavedGameFile, puzzle::FormatSavedGames(saved));
+    int p = 0;
+    Steps steps;
+    steps.ChooseSize(0)
+        .TakeAndDrop(At(100, 100))
+        .Do([&p] { p = board.DraggedPiece; })
+        // Sent back with the right button, the piece is in the box; the frame stays empty.
+        .Then("rclick 110 110\nwait 0.05")
+        .Do([&p] {
+            EXPECT_EQ(board.Level[p], 0);
+            EXPECT_TRUE(play_steps::AllOfColour(262, 9, 293, 40, 0));
+        })
+        .Then("click 277 25\nwait 0.1")
+        .Do([] {
+            EXPECT_EQ(board.DragState, 0);
+            EXPECT_EQ(puzzle::CountOut(), 0);
+        })
+        // A piece shown, then a game loaded: the frame is empty and gives nothing.
+        .ShowAPiece()
+        .Do([] { EXPECT_GT(board.ShownPiece, 0); })
+        .Then("move 30 5\ndown left\nwait 0.05\nmove 35 18\nwait 0.05\nup left\nwait 0.5")
+        .Then("click 258 77\nwait 10")
+        .Do([] {
+            EXPECT_EQ(game.CurrentPicture, 3);
+            EXPECT_TRUE(play_steps::AllOfColour(262, 9, 293, 40, 0));
+        })
+        .Then("click 277 25\nwait 0.1")
+        .Do([] {
+            EXPECT_EQ(board.DragState, 0);
+            EXPECT_EQ(puzzle::CountOut(), 0);
+        });
+    EXPECT_EQ(steps.Run(Play), 100);
+}
+
 TEST_F(PlayTest, ClockStandsStillWhileAMenuIsOpen) {
     int before = 0;
     Steps steps;
@@ -378,7 +420,7 @@ TEST_F(PlayTest, FirstSongEndIsFollowedBySilenceLaterEndsAreNot) {
         .Then("wait 11.5")
         .Do([] { EXPECT_EQ(music::LoopFlag(), -1); })
         .Then("wait 1")
-        .Do([&ended] {
+        .Do([] {
             EXPECT_EQ(music::LoopFlag(), 0);  // a new song started 12 seconds after the end
             music::state.ChannelState[1].LoopFlag = -1;
         })

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole 50-piece game: half the pieces placed, the game saved, five pieces sent back, the
-// save loaded, the rest placed, initials in the hall of fame, the way out. Run under
-// LeakSanitizer (scripts/fuzz.sh) it must report nothing; the hand's moves are written out as a
-// runner script, so tessal2-replay plays the very same game.
+// save loaded, the rest placed, initials in the hall of fame, the way out. Under LeakSanitizer
+// (the test build) it must report nothing; the hand's moves can be written out as a runner
+// script, so tessal2-replay plays the very same game (scripts/soak.sh, under valgrind).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults injected into both writers of the game's files, the best times after a finished
 // puzzle and the saved games from the save dialog: every file call fails in turn (no space
 // left, an I/O error, a short write, a write of nothing), and the process is stopped at every
@@ -13,11 +14,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
-#include "halloffame/safe_file.hpp"
+#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
@@ -28,7 +30,7 @@
 
 namespace {
 
-using halloffame::fileCalls;
+using platform::fileCalls;
 using testing_support::GameFolder;
 
 // ---- The disk, with a fault at one call ----
@@ -163,6 +165,8 @@ bool SaveRunningGame() {
     return ReadIn(puzzle::kSavedGameFile) != before;
 }
 
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
 const Writer kWriters[] = {
     {"BestTimes", "ptimes.vl!", WriteNewBestTime},
     {"SavedGames", "piecedat.vl!", SaveRunningGame},
@@ -171,7 +175,7 @@ const Writer kWriters[] = {
 class WriteFaultsTest : public testing_support::MachineTest,
                         public ::testing::WithParamInterface<Writer> {
 protected:
-    void TearDown() override { fileCalls = halloffame::SystemFileCalls(); }
+    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
 
     // The file before and after a clean write, and how many calls that write makes.
     void Measure() {
@@ -183,7 +187,7 @@ protected:
         written_ = folder.Read(GetParam().file);
         calls_ = injection.calls;
         writes_ = injection.writes;
-        fileCalls = halloffame::SystemFileCalls();
+        fileCalls = platform::SystemFileCalls();
         std::printf("%s: %d file calls in a clean write, %d of them writes\n", GetParam().name,
                     calls_, writes_);
         ASSERT_NE(old_, written_);
@@ -204,7 +208,6 @@ protected:
 
 TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
     Measure();
-    int tried = 0;
     for (int at = 1; at <= calls_; ++at) {
         for (const int error : {ENOSPC, EIO}) {
             testing_support::ResetEverything();
@@ -212,16 +215,14 @@ TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
             folder.CopyAllData();
             Inject(Fault::Fail, at, error);
             const bool wrote = GetParam().write();
-            fileCalls = halloffame::SystemFileCalls();
+            fileCalls = platform::SystemFileCalls();
             const std::string fault = "call " + std::to_string(at) + " failing with " +
                                       std::to_string(error);
             ExpectWhole(folder, fault);
             // What the writer says is what happened.
             EXPECT_EQ(wrote, folder.Read(GetParam().file) == written_) << fault;
-            ++tried;
         }
     }
-    EXPECT_EQ(tried, 2 * calls_);
 }
 
 TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {
@@ -234,7 +235,7 @@ TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {
             folder.CopyAllData();
             Inject(fault, at);
             const bool wrote = GetParam().write();
-            fileCalls = halloffame::SystemFileCalls();
+            fileCalls = platform::SystemFileCalls();
             const std::string what = std::string(fault == Fault::ShortWrite ? "short" : "empty") +
                                      " write at call " + std::to_string(at);
             ExpectWhole(folder, what);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon_png SIZE FILE: writes the game's icon as a PNG for the desktop; icon_png svg FILE: the
 // scalable one.
 #include <cstdio>
@@ -5,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/png_writer.hpp"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless back end: virtual time that advances with every mouse, key or clock call,
 // a hand that follows a script, the FM chip's writes logged and rendered in virtual time.
 #include "platform/headless/headless.hpp"
@@ -8,7 +9,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/machine.hpp"
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {

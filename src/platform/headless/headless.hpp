@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless machine: a virtual clock, a scripted hand, real pixels kept for shots.
 #pragma once
 

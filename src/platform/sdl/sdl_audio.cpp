@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end's sound: the FM chip runs in SDL's audio thread at its own 49716 Hz
 // (SDL converts to the device's rate). The game's register writes carry the fine time at
 // which it made them; the game thread only queues them, and the audio thread plays each at
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/opl_chip.hpp"
+#include "platform/opl/opl_chip.hpp"
 
 namespace platform::sdl {
 namespace {

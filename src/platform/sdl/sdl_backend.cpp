@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end: the frame shown at 4:3 in a resizable window, the hand's mouse mapped
 // through the picture to driver units, keys into the keyboard queue, the clock from the
 // system's time of day, and a loop that blocks in the event wait whenever the game only polls.
@@ -13,12 +14,12 @@
 #include <vector>
 
 #include "platform/backend.hpp"
-#include "platform/icon_art.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
-#include "platform/window_layout.hpp"
+#include "platform/display/window_layout.hpp"
 
 namespace platform::sdl {
 namespace {

@@ -1,5 +1,5 @@
-// The window's picture: frame and pointer scaled into the window surface by our own sharp
-// scaler (every frame pixel the same size; only pixels across an edge mix; never a blur).
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's picture: frame and pointer scaled into the window surface by the sharp scaler.
 #include "platform/sdl/sdl_video.hpp"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/display/sharp_scaler.hpp"
 #include "platform/machine.hpp"
 #include "platform/png_writer.hpp"
 
@@ -21,9 +22,7 @@ struct VideoState {
     SDL_Surface* surface = nullptr;
     int width = 0, height = 0;  // the surface's size when the picture was laid out
     Scaling scaling = Scaling::Aspect;
-    Rect picture;
-    std::vector<Tap> columns;  // for each picture column, the frame columns it shows
-    std::vector<Tap> rows;
+    SharpScaler scaler;
     uint32_t lit[200][320];  // the frame in true colour with the pointer drawn in
     uint32_t shown[200][320];  // what the window shows now
     bool wholeWindow = true;   // the next present repaints everything
@@ -99,17 +98,6 @@ const char* NoticeGlyph(char c) {
     return nullptr;
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, int weight) {
-    if (weight == 0 || a == b) {
-        return a;
-    }
-    const uint32_t rb = ((a & 0xFF00FF) * static_cast<uint32_t>(256 - weight) +
-                         (b & 0xFF00FF) * static_cast<uint32_t>(weight)) >> 8;
-    const uint32_t g = ((a & 0x00FF00) * static_cast<uint32_t>(256 - weight) +
-                        (b & 0x00FF00) * static_cast<uint32_t>(weight)) >> 8;
-    return (rb & 0xFF00FF) | (g & 0x00FF00);
-}
-
 void Relayout(SDL_Window* window) {
     video.wholeWindow = true;
     video.surface = SDL_GetWindowSurface(window);
@@ -118,9 +106,7 @@ void Relayout(SDL_Window* window) {
     }
     video.width = video.surface->w;
     video.height = video.surface->h;
-    video.picture = PictureRect(video.scaling, video.surface->w, video.surface->h);
-    video.columns = ScalingTaps(320, video.picture.w);
-    video.rows = ScalingTaps(200, video.picture.h);
+    video.scaler.Layout(PictureRect(video.scaling, video.surface->w, video.surface->h));
 }
 
 void BuildLit() {
@@ -149,61 +135,6 @@ void DrawPointer() {
     }
 }
 
-// The window pixels [first, last] that show any of the frame pixels lo..hi of one axis.
-void Span(const std::vector<Tap>& taps, int lo, int hi, int& first, int& last) {
-    first = static_cast<int>(
-        std::lower_bound(taps.begin(), taps.end(), lo,
-                         [](const Tap& t, int v) { return t.second < v; }) -
-        taps.begin());
-    last = static_cast<int>(std::upper_bound(taps.begin(), taps.end(), hi,
-                                             [](int v, const Tap& t) { return v < t.first; }) -
-                            taps.begin()) -
-           1;
-}
-
-// Scales the lit frame into the picture rectangle of a 32-bit surface, only the window rows
-// and columns given; bars are black.
-void Scale(SDL_Surface* s, const SDL_Rect& area) {
-    const SDL_PixelFormat* f = s->format;
-    auto map = [f](uint32_t rgb) {
-        return ((((rgb >> 16) & 0xFF) >> f->Rloss) << f->Rshift) |
-               ((((rgb >> 8) & 0xFF) >> f->Gloss) << f->Gshift) |
-               (((rgb & 0xFF) >> f->Bloss) << f->Bshift) | f->Amask;
-    };
-    const Rect& r = video.picture;
-    auto* base = static_cast<uint8_t*>(s->pixels);
-    const Uint32 black = map(0);
-    const int x0 = area.x, x1 = area.x + area.w;  // window columns [x0, x1)
-    uint32_t line[320];
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * s->pitch);
-        const int py = y - r.y;
-        if (py < 0 || py >= r.h) {
-            std::fill(row + x0, row + x1, black);
-            continue;
-        }
-        const Tap& ty = video.rows[static_cast<std::size_t>(py)];
-        if (y > area.y && py > 0 && ty.weight == 0 && video.rows[py - 1].weight == 0 &&
-            video.rows[py - 1].first == ty.first) {
-            std::memcpy(row + x0, base + static_cast<std::ptrdiff_t>(y - 1) * s->pitch + 4 * x0,
-                        static_cast<std::size_t>(x1 - x0) * 4);
-            continue;
-        }
-        for (int x = 0; x < 320; ++x) {
-            line[x] = Mix(video.lit[ty.first][x], video.lit[ty.second][x], ty.weight);
-        }
-        for (int x = x0; x < x1; ++x) {
-            const int px = x - r.x;
-            if (px < 0 || px >= r.w) {
-                row[x] = black;
-                continue;
-            }
-            const Tap& tx = video.columns[static_cast<std::size_t>(px)];
-            row[x] = map(Mix(line[tx.first], line[tx.second], tx.weight));
-        }
-    }
-}
-
 // The window area that shows the frame pixels changed since the last present.
 bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
     if (video.wholeWindow) {
@@ -222,10 +153,8 @@ bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
     if (maxX < 0) {
         return false;
     }
-    int left = 0, right = 0, top = 0, bottom = 0;
-    Span(video.columns, minX, maxX, left, right);
-    Span(video.rows, minY, maxY, top, bottom);
-    area = {video.picture.x + left, video.picture.y + top, right - left + 1, bottom - top + 1};
+    const Rect showing = video.scaler.AreaShowing(minX, maxX, minY, maxY);
+    area = {showing.x, showing.y, showing.w, showing.h};
     return SDL_IntersectRect(&area, std::array<SDL_Rect, 1>{{{0, 0, s->w, s->h}}}.data(), &area);
 }
 
@@ -269,7 +198,7 @@ std::string PicturesFolder() {
 
 void VideoResized(SDL_Window* window) { Relayout(window); }
 
-const Rect& VideoPicture() { return video.picture; }
+const Rect& VideoPicture() { return video.scaler.Picture(); }
 
 void CycleScaling(SDL_Window* window) {
     video.scaling = NextScaling(video.scaling);
@@ -305,13 +234,18 @@ void VideoPresent(SDL_Window* window, double now) {
         SDL_LockSurface(s);
     }
     if (s->format->BytesPerPixel == 4) {
-        Scale(s, area);
+        const SDL_PixelFormat* f = s->format;
+        const PixelTarget target{static_cast<uint8_t*>(s->pixels), s->pitch,
+                                 {f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss,
+                                  f->Amask}};
+        video.scaler.Draw(video.lit, target, {area.x, area.y, area.w, area.h});
     } else {
         // An unusual window format: let SDL convert and stretch the whole picture.
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(video.lit, 320, 200, 32, 320 * 4,
                                                                 SDL_PIXELFORMAT_RGB888);
         SDL_FillRect(s, nullptr, 0);
-        SDL_Rect dst{video.picture.x, video.picture.y, video.picture.w, video.picture.h};
+        const Rect& picture = video.scaler.Picture();
+        SDL_Rect dst{picture.x, picture.y, picture.w, picture.h};
         SDL_BlitScaled(frame, nullptr, s, &dst);
         SDL_FreeSurface(frame);
         area = {0, 0, s->w, s->h};

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The YM3812 FM chip as the back ends hear it: register writes in, samples out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class OplChip {
+public:
+    /// The chip's own output rate.
+    static constexpr int kSampleRate = 49716;
+
+    OplChip();
+    ~OplChip();
+    OplChip(const OplChip&) = delete;
+    OplChip& operator=(const OplChip&) = delete;
+
+    void Reset();
+    void Write(int reg, int value);
+    /// Mono 16-bit samples at kSampleRate.
+    void Generate(int16_t* samples, int count);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
+
+namespace platform {
+
+/// The chip driven by register writes stamped with the game's fine time of day: each write
+/// is played at its own sample, a fixed latency after the game made it, so notes start
+/// evenly however unevenly the game reached them. Used from one thread (the audio thread).
+class TimedOpl {
+public:
+    explicit TimedOpl(double latencySeconds);
+
+    /// A write the game made at this time; writes come in the game's order.
+    void Push(int reg, int value, double seconds);
+    /// The next `count` samples; `now` is the game's clock as this block is asked for.
+    void Render(int16_t* samples, int count, double now);
+
+    /// Game time of the next sample (valid once the first block is rendered).
+    double AudioTime() const { return audioTime_; }
+
+private:
+    struct Write {
+        double seconds;
+        uint8_t reg;
+        uint8_t value;
+    };
+    OplChip chip_;
+    std::vector<Write> pending_;
+    double latency_;
+    double audioTime_ = 0;
+    bool running_ = false;
+    long stillSamples_ = 0;  // samples in a row of the same value, since the last write
+    int16_t stillValue_ = 0;
+};
+
+}  // namespace platform

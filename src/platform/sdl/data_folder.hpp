@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the game runs: its data folder, chosen before the game starts.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// The running program's own path, wherever the command line found it.
+std::string ExecutablePath(const char* argv0);
+
+/// The installed data beside an executable in <prefix>/bin: <prefix>/share/tessal2.
+std::string InstalledDataFor(const std::string& executablePath);
+
+/// The game reads and writes only its current directory. When that already holds the game's
+/// files (build/data, a portable copy) the game runs there, and this returns "". Otherwise,
+/// when installedData holds the game, it runs in the player's own folder, returned here:
+/// $XDG_DATA_HOME/tessal2, or ~/.local/share/tessal2.
+std::string ChooseDataFolder(const std::string& installedData);
+
+/// Makes the player's folder ready and enters it: the read-only files are linked afresh to the
+/// installed ones (a file of the player's own by that name is left alone), and the best times
+/// and saved games are copied there once, on first run. False, with a message, on failure.
+bool EnterDataFolder(const std::string& folder, const std::string& installedData);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's sound clock: writes stamped with the game's time start their notes at the
+// right sample however the audio thread's blocks fall, and the audio clock follows the game.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/opl/opl_chip.hpp"
+
+namespace {
+
+using platform::OplChip;
+using platform::TimedOpl;
+
+constexpr double kRate = OplChip::kSampleRate;
+constexpr int kBlock = 1024;
+constexpr double kLatency = 0.040;
+
+struct Stamped {
+    double seconds;
+    int reg, value;
+};
+
+// A tone with an instant attack and release on channel 0, then key-on and key-off writes.
+std::vector<Stamped> Notes(double start, double spacing, int count) {
+    std::vector<Stamped> w = {{start, 0x20, 0x21}, {start, 0x23, 0x21}, {start, 0x40, 0x3F},
+                              {start, 0x43, 0x00}, {start, 0x60, 0xF0}, {start, 0x63, 0xF0},
+                              {start, 0x80, 0x0F}, {start, 0x83, 0x0F}, {start, 0xA0, 0x41}};
+    for (int k = 0; k < count; ++k) {
+        const double on = start + 0.5 + spacing * k;
+        w.push_back({on, 0xB0, 0x32});
+        w.push_back({on + spacing / 2, 0xB0, 0x12});
+    }
+    return w;
+}
+
+// Plays the writes as the window would: each is queued when the game's clock reaches its
+// stamp, and a block is asked for at uneven moments (jitter in seconds, pseudo-random).
+std::vector<int16_t> Play(const std::vector<Stamped>& writes, double start, double seconds,
+                          double jitter, double clockRate = 1.0) {
+    TimedOpl chip(kLatency);
+    std::vector<int16_t> out;
+    std::size_t next = 0;
+    unsigned seed = 12345;
+    for (int block = 0; block * kBlock < seconds * kRate; ++block) {
+        seed = seed * 1103515245u + 12345u;
+        const double wobble = jitter * ((seed >> 16) % 2001 / 1000.0 - 1.0);
+        const double now = start + block * kBlock / kRate / clockRate + wobble;
+        while (next < writes.size() && writes[next].seconds <= now) {
+            chip.Push(writes[next].reg, writes[next].value, writes[next].seconds);
+            ++next;
+        }
+        out.resize(out.size() + kBlock);
+        chip.Render(out.data() + out.size() - kBlock, kBlock, now);
+    }
+    return out;
+}
+
+// The samples at which the sound starts after a silence.
+std::vector<long> Onsets(const std::vector<int16_t>& s) {
+    std::vector<long> out;
+    long quiet = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(static_cast<int>(s[i])) > 50) {
+            if (quiet > 1000) {
+                out.push_back(static_cast<long>(i));
+            }
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return out;
+}
+
+TEST(TimedOplTest, NotesStartEvenlyWhateverTheBlocksDo) {
+    const double spacing = 0.25;
+    const std::vector<Stamped> writes = Notes(100.0, spacing, 12);
+    // Blocks asked for on time, and up to 2 or 5 ms early or late; a block is 20 ms, so a
+    // note played at the start of its block would be up to 20 ms off.
+    for (double jitter : {0.0, 0.002, 0.005}) {
+        const std::vector<long> on = Onsets(Play(writes, 100.0, 4.0, jitter));
+        ASSERT_EQ(on.size(), 12u) << "jitter " << jitter;
+        for (std::size_t k = 1; k < on.size(); ++k) {
+            EXPECT_NEAR(static_cast<double>(on[k] - on[k - 1]), spacing * kRate, 0.001 * kRate)
+                << "jitter " << jitter << ", note " << k;
+        }
+        // The first note sounds the latency after it was made (blocks start 0.5 s earlier).
+        EXPECT_NEAR(on[0] / kRate, 0.5 + kLatency, jitter + 0.001) << "jitter " << jitter;
+    }
+}
+
+TEST(TimedOplTest, AudioClockFollowsTheGameWhenTheDeviceRunsSlow) {
+    // A device that plays 0.1 % slower than the computer's clock (good ones are within 0.01 %).
+    TimedOpl chip(kLatency);
+    std::vector<int16_t> block(kBlock);
+    double now = 50.0;
+    for (int b = 0; b < 3000; ++b) {  // about a minute
+        chip.Render(block.data(), kBlock, now);
+        now += kBlock / kRate * 1.001;
+    }
+    EXPECT_NEAR(chip.AudioTime(), now - kLatency, 0.003);
+}
+
+TEST(TimedOplTest, LateWritesArePlayedAtOnceInTheirOrder) {
+    TimedOpl chip(kLatency);
+    std::vector<int16_t> block(kBlock);
+    chip.Render(block.data(), kBlock, 10.0);
+    // Made long before the block that plays them: the tone, then its key-on, both at the
+    // block's start (the key-off of Notes is left out).
+    std::vector<Stamped> writes = Notes(0.0, 0.25, 1);
+    writes.pop_back();
+    for (const Stamped& w : writes) {
+        chip.Push(w.reg, w.value, w.seconds + 9.0);
+    }
+    chip.Render(block.data(), kBlock, 10.0 + kBlock / kRate);
+    EXPECT_GT(std::abs(static_cast<int>(block[kBlock / 2])), 50);
+}
+
+TEST(TimedOplTest, NotesSoundAfterALongSilence) {
+    // Three seconds of silence first (the chip skips the work of a still second), then
+    // notes: they start where they would have started anyway.
+    const std::vector<int16_t> out = Play(Notes(100.0 + 3.0, 0.25, 4), 100.0, 5.0, 0.002);
+    const std::vector<long> onsets = Onsets(out);
+    ASSERT_EQ(onsets.size(), 4u);
+    const double firstNote = 3.5 + kLatency;  // after the start of play, in seconds
+    EXPECT_NEAR(onsets[0] / kRate, firstNote, 0.002);
+    EXPECT_NEAR((onsets[3] - onsets[0]) / kRate, 0.75, 0.001);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End to end, as a player would: the game in its real window under Xvfb, the real pointer
+// moved by xdotool through the picture, the window's own pixels read back from screenshots.
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_machine.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Have(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr) {
+            out += buffer;
+        }
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+};
+
+bool ReadPng(const std::string& path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+// A DAC colour as the window shows it.
+uint32_t Widened(int r, int g, int b) {
+    auto w = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+    return (w(r) << 16) | (w(g) << 8) | w(b);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!Have(tool)) {
+                GTEST_SKIP() << "the window test needs " << tool
+                             << " (Debian xvfb, xdotool, imagemagick)";
+            }
+        }
+        display_ = ":" + std::to_string(600 + getpid() % 300);
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setenv("DISPLAY", display_.c_str(), 1);
+        for (int i = 0; i < 50 && Shell("xdpyinfo >/dev/null 2>&1 && echo up") != "up"; ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+        folder_.CopyAllData();
+    }
+
+    void TearDown() override {
+        if (game_ > 0) {
+            kill(game_, SIGKILL);
+            waitpid(game_, nullptr, 0);
+        }
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+
+    void StartGame() {
+        game_ = fork();
+        if (game_ == 0) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
+            setenv("HOME", folder_.Path().c_str(), 1);
+            execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && window_.empty(); ++i) {
+            window_ = Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(window_.empty()) << "no game window";
+    }
+
+    // Screen pixel (x, y) of the game in window points: the 960 x 720 window shows the picture
+    // at 4:3, three points a pixel across and 3.6 down.
+    static int WindowX(int x) { return 3 * x + 1; }
+    static int WindowY(int y) { return static_cast<int>(3.6 * y + 1.8); }
+
+    void MoveTo(int x, int y) {
+        Shell("xdotool mousemove --window " + window_ + " " + std::to_string(WindowX(x)) + " " +
+            std::to_string(WindowY(y)));
+        std::this_thread::sleep_for(60ms);
+    }
+    void Press() { Shell("xdotool mousedown 1"), std::this_thread::sleep_for(120ms); }
+    void Release() { Shell("xdotool mouseup 1"), std::this_thread::sleep_for(120ms); }
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        Press();
+        Release();
+    }
+    void Key(const char* name) { Shell("xdotool key --window " + window_ + " " + name); }
+
+    Picture Shot() {
+        const std::string file = folder_.Path() + "/window.png";
+        fs::remove(file);
+        Shell("import -window " + window_ + " " + file + " 2>/dev/null");
+        Picture picture;
+        EXPECT_TRUE(ReadPng(file, picture)) << "no screenshot of the window";
+        if (const char* keep = std::getenv("TESSAL_KEEP_SHOTS")) {
+            fs::copy_file(file, std::string(keep) + "/window-" + std::to_string(++shots_) + ".png",
+                          fs::copy_options::overwrite_existing);
+        }
+        return picture;
+    }
+    // Takes screenshots until one shows what the check looks for (and, when still, the same
+    // picture as the shot 200 ms before it, more than three clock ticks: a fade has ended), for
+    // at most 30 s; returns that shot.
+    template <typename Check>
+    Picture ShotWhen(const char* what, Check check, bool still = false) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        Picture previous;
+        for (;;) {
+            Picture shot = Shot();
+            if (shot.width > 0 && check(shot) && (!still || shot.rgb == previous.rgb)) {
+                return shot;
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "no shot of the window showed " << what << " within 30 s";
+                return shot;
+            }
+            previous = std::move(shot);
+            std::this_thread::sleep_for(still ? 200ms : 50ms);
+        }
+    }
+    // The window's colour at the centre of screen pixel (x, y).
+    static uint32_t At(const Picture& p, int x, int y) {
+        return p.width == 0 ? 0xDEADBEEF : p.At(WindowX(x), WindowY(y));
+    }
+
+    int WaitForExit() {
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            if (waitpid(game_, &status, WNOHANG) == game_) {
+                game_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -2;
+    }
+
+    testing_support::GameFolder folder_;
+    std::string display_, window_;
+    pid_t xvfb_ = -1, game_ = -1;
+    int shots_ = 0;
+};
+
+TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
+    StartGame();
+
+    // The pointer over "Begin game" lights it almost white (61, 61, 61). The title puts the
+    // pointer elsewhere when its fade-in ends, so the hand goes back to the item until it lights.
+    auto beginGameLit = [](const Picture& p) {
+        for (int x = 115; x < 195; ++x) {
+            for (int y = 110; y <= 118; ++y) {
+                if (At(p, x, y) == Widened(61, 61, 61)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ShotWhen("Begin game highlighted", [&](const Picture& p) {
+        MoveTo(150, 113);
+        return beginGameLit(p);
+    });
+
+    Click(150, 113);
+    // The chooser's buttons in the panel browns, and its picture faded in.
+    ShotWhen("the picture chooser", [](const Picture& p) {
+        return At(p, 90, 22) == Widened(30, 20, 3);
+    }, true);
+
+    Click(100, 28);  // OK
+    ShotWhen("the size chooser's DONE button", [](const Picture& p) {
+        return At(p, 121, 177) == Widened(7, 7, 7);
+    }, true);
+
+    Click(150, 186);  // DONE: a 50-piece game
+    // The Pieces frame, and the puzzle area emptied once the pieces are cut.
+    ShotWhen("the play screen with an empty puzzle area", [](const Picture& p) {
+        return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+    }, true);
+
+    Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
+    ShotWhen("a piece in the Pieces frame", [](const Picture& p) {
+        int inked = 0;
+        for (int x = 264; x < 292; x += 3) {
+            for (int y = 11; y < 39; y += 3) {
+                inked += At(p, x, y) != 0;
+            }
+        }
+        return inked > 10;
+    });
+
+    // Take it (the frame empties) and drag it into the puzzle area, then drop it there.
+    MoveTo(277, 25);
+    Press();
+    ShotWhen("the Pieces frame emptied by the press", [](const Picture& p) {
+        return At(p, 277, 25) == 0u;
+    });
+    for (int step = 1; step <= 10; ++step) {
+        MoveTo(262 - 14 * step, 45 + 5 * step);
+    }
+    Release();
+    ShotWhen("the dropped piece on the board", [](const Picture& p) {
+        int onBoard = 0;
+        for (int x = 123; x < 150; x += 3) {
+            for (int y = 96; y < 123; y += 3) {
+                onBoard += At(p, x, y) != 0;
+            }
+        }
+        return onBoard > 10 && At(p, 277, 25) == 0u;
+    });
+
+    Key("Escape");  // quits without a question, to the farewell on a cleared screen
+    ShotWhen("the farewell, the play screen gone", [](const Picture& p) {
+        return At(p, 261, 20) == 0u && At(p, 136, 110) == 0u;
+    }, true);
+    Key("space");  // a key ends the farewell
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The what's-new pages: their palette, the click-or-key wait of each page, the way back.
+#include "shell/whats_new.hpp"
+
+#include <vector>
+
+#include "graphics/screen.hpp"
+#include "input/mouse.hpp"
+#include "info_test.hpp"
+#include "platform/machine.hpp"
+
+namespace {
+
+using info_test::Commands;
+using testing_support::RunUnderScript;
+using info_test::Then;
+using info_test::ThenCheck;
+using testing_support::Dac;
+
+class WhatsNewTest : public testing_support::MachineTest {};
+
+TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {
+        {"right clicks end no page", "rclick 100 100\nrclick 100 100\nwait 0.1\n", 100},
+        {"two pages are not enough", "key a\nwait 0.05\nkey Space\nwait 0.1\n", 100},
+        {"one key a page", "key a\nwait 0.05\nkey b\nwait 0.05\nkey Enter\nwait 0.05\n", -1},
+        {"a click held for a while runs through every page", "click 100 100\nwait 0.1\n", -1},
+        {"three keys waiting in the queue", "key a\nkey b\nkey c\nwait 0.1\n", -1},
+        {"a held button ends every page at once", "down left\nwait 0.1\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetEverything();
+        input::MouseCommand(1);
+        Commands script;
+        Then(script, c.script);
+        EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), c.status);
+        if (c.status == -1) {  // back to the title: cleared, default palette, pointer hidden
+            EXPECT_TRUE(info_test::ScreenIsBlack());
+            EXPECT_EQ(Dac(251), (std::vector<int>{0, 0, 0}));
+            EXPECT_EQ(Dac(1), (std::vector<int>{0, 0, 42}));
+            EXPECT_FALSE(platform::PointerVisible());
+        }
+    }
+}
+
+// (The pages' pixels and palette are the golden screens'.)
+TEST_F(WhatsNewTest, PagesHideThePointer) {
+    input::MouseCommand(1);
+    Commands script;
+    ThenCheck(Then(script, "wait 0.05\n"), [] { EXPECT_FALSE(platform::PointerVisible()); });
+    EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), 100);
+}
+
+}  // namespace
