@@ -17,7 +17,7 @@ fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 "$here/scripts/setup.sh"
-cmake --preset package >/dev/null
+"$here/scripts/configure.sh" package >/dev/null
 cmake --build --preset package -j "$(nproc)"
 rm -f build-package/tessal2_*.deb
 cpack --preset package >/dev/null

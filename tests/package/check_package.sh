@@ -82,22 +82,25 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 # Xvfb picks a free display of its own and writes its number when it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     [[ -s "$work/display" ]] && break
     sleep 0.1
 done
 display=$(cat "$work/display")
 [[ -n "$display" ]] || fail "Xvfb did not start"
-mkdir -p "$work/elsewhere"
+mkdir -p "$work/elsewhere" "$work/run"
+chmod 700 "$work/run"
 (
     cd "$work/elsewhere"
     # A login's environment: the games folder on the path, no data folder named.
     exec env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" DISPLAY=":$display" \
-        SDL_AUDIODRIVER=dummy $exec_line
+        XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy $exec_line
 ) &
 game=$!
+# Each wait below ends as soon as what it waits for is there; the limits are generous for a
+# machine busy with the rest of the tests.
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null |
         head -n 1) && [[ -n "$window" ]] && break
     sleep 0.1
@@ -106,7 +109,7 @@ done
 # The title screen fades in from the installed pictures: wait until the window is no longer
 # black.
 lit=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its title"
     lit=$(DISPLAY=":$display" timeout 5 import -window "$window" png:- 2>/dev/null |
         convert png:- -format '%[fx:mean > 0.1 ? 1 : 0]' info: 2>/dev/null) || true
@@ -116,7 +119,7 @@ done
 [[ "$lit" == 1 ]] || fail "the window never showed the title screen"
 # Esc leaves the title screen for the farewell, and a key ends the farewell.
 status=
-for _ in $(seq 60); do
+for _ in $(seq 120); do
     DISPLAY=":$display" xdotool key --window "$window" Escape 2>/dev/null || true
     sleep 0.5
     if ! kill -0 "$game" 2>/dev/null; then
