@@ -15,7 +15,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: tessal2-replay --version\n"
                          "       tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
-                         "[--text-log FILE] [--wav FILE] SCRIPT\n");
+                         "[--text-log FILE] [--wav FILE] [--chip-wav FILE] SCRIPT\n");
     return 2;
 }
 
@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--wav") {
             if (!value(options.wav)) {
+                return Usage();
+            }
+        } else if (arg == "--chip-wav") {
+            if (!value(options.chipWav)) {
                 return Usage();
             }
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
