@@ -122,7 +122,7 @@ TEST(PlayerPicture, AFailedWriteChangesNeitherThePictureNorItsTimes) {
     testing_support::GameFolder folder;
     const std::string shipped = ShippedTimes();
     folder.Write("ptimes.vl!", shipped);
-    const std::string card = MadeFrom(TestCard(), folder.Path() + "/card.png");
+    const std::string card = MadeFrom(Plain(300, 150, 90), folder.Path() + "/card.png");
 
     // The second rename of the set-up, the picture's, fails.
     static int renames;
