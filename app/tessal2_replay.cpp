@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2-replay: the very game on the headless machine, driven by a script.
 #include <cstdio>
 #include <cstring>
@@ -7,12 +8,14 @@
 
 #include "platform/headless/headless.hpp"
 #include "shell/startup.hpp"
+#include "version.hpp"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
-                         "[--text-log FILE] [--wav FILE] SCRIPT\n");
+    std::fprintf(stderr, "usage: tessal2-replay --version\n"
+                         "       tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
+                         "[--text-log FILE] [--wav FILE] [--chip-wav FILE] SCRIPT\n");
     return 2;
 }
 
@@ -31,6 +34,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string text;
+        if (arg == "--version" && argc == 2) {
+            std::printf("tessal2-replay %s\n", TESSAL_VERSION);
+            return 0;
+        }
         if (arg == "--no-mouse") {
             options.noMouse = true;
         } else if (arg == "--start-time") {
@@ -53,6 +60,10 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--wav") {
             if (!value(options.wav)) {
+                return Usage();
+            }
+        } else if (arg == "--chip-wav") {
+            if (!value(options.chipWav)) {
                 return Usage();
             }
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {

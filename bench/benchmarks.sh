@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
 # virtual X server, the FM emulator's cost, and the headless runner's speed.
-# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests)
+# Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests
+# and the benchmarks)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-ci}
 if [[ ! -x "$build/tessal2-bench" || ! -x "$build/opl_bench" ]]; then
-    cmake --preset ci -S "$here" >/dev/null
+    "$here/scripts/configure.sh" ci >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
 for tool in Xvfb xdotool; do
@@ -107,5 +109,5 @@ echo "== FM emulator (time per second of sound with nine channels = fraction of 
 if [[ -x "$build/opl_bench" ]]; then
     "$build/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
 else
-    echo "opl_bench was not built (configure with the tests)"
+    echo "opl_bench was not built (configure with TESSAL_BENCH=ON and Google Benchmark)"
 fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the FM chip costs in real time: one second of sound with all nine channels playing,
 // for the chip the game uses and, for comparison, libadplug's other emulators as they come.
 // The figure to read is the time per iteration: the fraction of one core is that over 1 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2-bench: the game in its window, as tessal2, printing what the window measured.
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the test configuration (preset check: clang, libFuzzer, AddressSanitizer, UBSan) and
 # runs all seven loaders' fuzzers at once for SECONDS (60 unless given), each after feeding it
 # the saved inputs of earlier faults. Any crash, sanitizer report, leak or hang fails the run;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the random player for HOURS of virtual time (1 unless given) under AddressSanitizer,
 # UBSan and the leak checks, in the test configuration (preset check), with SEED (the date's
 # number unless given); the player restarts the game whenever it ends and checks the board,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite, as CI runs it. Installs what is missing, builds the test configuration
 # (preset check: clang with AddressSanitizer, UBSan and the leak checks, the fuzzers, warnings
 # as errors) and then runs ctest and a smoke run of all seven fuzzers side by side. Every
@@ -44,7 +45,7 @@ for script in "$here"/scripts/test-steps/*.sh; do
 done
 
 build_and_check() {
-    cmake --preset check -S "$here" &&
+    "$here/scripts/configure.sh" check &&
         cmake --build "$build" -j "$jobs" || return 1
     echo "built in $((SECONDS - began)) s"
 }

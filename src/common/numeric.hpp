@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number conversions the game uses everywhere: rounding halves to even, 16-bit wrap-around.
 #pragma once
 

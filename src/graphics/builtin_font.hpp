@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's own 8 x 8 font for the character grid and the text screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette control and fades over the DAC ports.
 #include "graphics/palette.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette control and fades: the target and working palettes, ramps, panel colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen services: drawing into the 320 x 200 frame with inclusive rectangles, silent
 // clipping and colours taken modulo 256; image blocks; the character grid.
 #include "graphics/screen.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen services: the 320 x 200 frame, drawing operations, image blocks, the character grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
 #include "graphics/text.hpp"
 
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "common/numeric.hpp"
 #include "graphics/screen.hpp"
 #include "music/music_state.hpp"
@@ -54,11 +56,24 @@ void LoadFont() {
         FontFails("Font File Not Found!");
     }
     std::ifstream in(kFontFile, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    bytes.resize(std::max<std::size_t>(bytes.size(), 30), 0);
-    const auto width = static_cast<int16_t>(bytes[6] | (bytes[7] << 8));
-    const auto height = static_cast<int16_t>(bytes[8] | (bytes[9] << 8));
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    LoadFontBytes(bytes);
+}
+
+void LoadFontBytes(std::span<const uint8_t> bytes) {
+    // Kept as the game has it: whatever the file lacks reads as 0, so a file cut short has
+    // smaller or no glyphs rather than being refused. Each word is read a byte at a time, so
+    // that a file ending inside one still gives its low byte.
+    common::ByteReader r(bytes);
+    const auto word = [&r] {
+        const int low = r.U8();
+        const int high = r.U8();
+        return low | (high << 8);
+    };
+    r.Seek(6);
+    const auto width = static_cast<int16_t>(word());
+    const auto height = static_cast<int16_t>(word());
     // Safer than the original: a font whose glyphs would not fit the 16384 cells (W x H above
     // 128) is refused with a message instead of writing past the table.
     if (width > 0 && height > 0 && width * height > 128) {
@@ -67,17 +82,16 @@ void LoadFont() {
     font = FontState{};
     font.GlyphWidth = width;
     font.GlyphHeight = height;
-    // W x H x 8 words of 16 bits, bit 0 first; a file shorter than that leaves the rest 0.
+    // W x H x 8 words of 16 bits, bit 0 first, from byte 30.
     // Safer than the original: a width or height of 0 or less reads no glyphs at all (two
     // negative sizes would otherwise make a large positive count).
     const long words = (width > 0 && height > 0) ? 8L * width * height : 0;
+    r.Seek(30);
     long p = 1;
     for (long w = 0; w < words; ++w) {
-        const std::size_t at = 30 + 2 * static_cast<std::size_t>(w);
-        const int word = (at < bytes.size() ? bytes[at] : 0) |
-                         ((at + 1 < bytes.size() ? bytes[at + 1] : 0) << 8);
+        const int bits = word();
         for (int d = 0; d <= 15; ++d, ++p) {
-            if (word & (1 << d)) {
+            if (bits & (1 << d)) {
                 font.FontBits[p] = 1;
             }
         }

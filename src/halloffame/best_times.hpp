@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-times table and its file "ptimes.vl!".
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace halloffame {
@@ -33,6 +35,6 @@ bool WriteBestTimes();
 /// The file's first 400 bytes for the table, and the table from such bytes (a short file
 /// leaves the entries beyond its end as they are).
 std::string EncodeBestTimes();
-void DecodeBestTimes(const std::string& bytes);
+void DecodeBestTimes(std::span<const uint8_t> bytes);
 
 }  // namespace halloffame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame screen: ranking a finished game, initials entry, the table view.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse gateway: every mouse operation is one call of the driver through four registers.
 #include "input/mouse.hpp"
 

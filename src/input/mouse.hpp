@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse gateway and its five operations, the pointer in screen pixels, the key read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waits: a delay against the time-of-day clock, and the click-or-key wait.
 #include "input/waits.hpp"
 

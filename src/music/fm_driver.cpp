@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM synthesizer driver: every register write the music makes goes through OplWrite.
 #include "music/fm_driver.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM synthesizer driver: register writes, chip reset, instruments, key-off.
 #pragma once
 

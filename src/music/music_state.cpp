@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music switch and the loaded song, and the two rules by which callers play it.
 #include "music/music_state.hpp"
 

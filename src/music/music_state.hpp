@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded song and the music switch: state shared by the loader, driver and sequencer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer: each channel walks its own column of the song against the time of day.
 #include "music/sequencer.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each back end provides to the shared machine core.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reads and writes for the game's own files; a rewrite never leaves a file half
 // written.
 #include "platform/files.hpp"

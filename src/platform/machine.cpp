@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared machine core: frame buffer, DAC ports, the mouse driver, the key queue, the clock
 // and the random generator. The back ends feed it input and show what it holds.
 #include "platform/machine.hpp"

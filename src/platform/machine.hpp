@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the machine both back ends share: frame buffer, DAC, mouse driver, key queue.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine the game runs on: frame buffer and DAC, mouse driver, keyboard, clock, FM chip.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files of the frame: indexed with the DAC's palette, or true colour at any size.
 #pragma once
 

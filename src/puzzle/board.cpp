@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle board: sizes, cells, cutting, the box, stacking, picking, snapping, counting.
 #include "puzzle/board.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle's clock: the seconds since the game started, as the best times and saved games
 // keep them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared game state and its start-up values.
 #include "puzzle/game_state.hpp"
 

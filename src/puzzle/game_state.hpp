@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state the screens share: hot-spot flags, colour variables, the board and its buffers.
 #pragma once
 

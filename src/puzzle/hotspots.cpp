@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot-spots: the one place where clicks become actions; the play screen's menus and question.
 #include "puzzle/hotspots.hpp"
 

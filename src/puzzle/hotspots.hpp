@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot-spots, the play screen's File and Options menus, and the OK/Cancel question.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game: set-up, the play loop with its dragging and dropping, the play screen.
 #include "puzzle/play.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game: set-up, the play loop, the play screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file "piecedat.vl!" and the load and save dialogs.
 #include "puzzle/saved_game.hpp"
 
@@ -89,7 +90,12 @@ std::string Line(std::initializer_list<int> numbers) {
 }
 
 // A number inside a text: one blank in front, or the minus sign in its place.
-std::string Str(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string Str(int n) {
+    // Appended rather than " " + ...: GCC 12 warns falsely of an overlapping copy.
+    std::string text = n < 0 ? "" : " ";
+    text += std::to_string(n);
+    return text;
+}
 
 struct PanelPlace {
     int puzzleX, puzzleY, piecesX, piecesY, timeLabelX, timeLabelY, timeX, timeY, doneX, doneY;

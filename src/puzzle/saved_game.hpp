@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file "piecedat.vl!" and the load and save dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choose-a-puzzle and choose-size screens that stand between the title and a game.
 #include "selection/choosers.hpp"
 

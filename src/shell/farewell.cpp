@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The farewell screen: the screen it finds darkened, a short message, then the program ends.
 #include "shell/farewell.hpp"
 

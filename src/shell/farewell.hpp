@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The farewell screen, the last thing the program shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview and how-to-play screens: the overview, the hands-on demonstration with its
 // mock puzzle box, the tips and the closing screen.
 #include "shell/how_to_play.hpp"

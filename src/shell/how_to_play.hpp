@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overview and how-to-play screens with the hands-on demonstration.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: start-up, the title cycle, the way out.
 #pragma once
 

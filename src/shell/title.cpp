@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: tiled background, title picture, the five menu items in their colours.
 #include "shell/title.hpp"
 

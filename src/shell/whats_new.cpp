@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The what's-new pages: the games coming soon, V \ L on the Internet, the earlier games.
 #include "shell/whats_new.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry per file loader of the game: the bytes become the file, the loader reads it.
 #pragma once
 

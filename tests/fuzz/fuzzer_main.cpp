@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A libFuzzer target around one loader entry, chosen when the target is built.
 #include "fuzz/fuzz_entries.hpp"
 

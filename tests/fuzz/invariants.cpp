@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold of the board and of the game's files whatever the player or the data did.
 #include "fuzz/invariants.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzzers found faults with, fed again to the same loaders: each must now be read or
 // refused as its case says, without a crash, a hang or a read past its data.
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ const SavedInput kSavedInputs[] = {
     // An edge case kept with them: an empty file reads as an empty table.
     {"best_times/empty.vl!", Outcome::Loaded, "none"},
 };
+
+void PrintTo(const SavedInput& input, std::ostream* out) { *out << input.path; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden screens: runs one script through tessal2-replay in a fresh game folder and compares
 // the shot it takes with the reference picture kept in tests/golden/want/.
 //

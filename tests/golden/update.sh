@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the golden screens' references anew after an intended change to a screen: builds the
 # game, plays every golden script (or those whose names match the pattern given) and writes
 # each shot that differs from its reference over it. Then lists the references that changed:
@@ -9,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 preset=check
 build="$here/build-$preset"
-cmake --preset "$preset" -S "$here" >/dev/null
+"$here/scripts/configure.sh" "$preset" >/dev/null
 cmake --build "$build" -j 8 >"$build/golden-update-build.log" || {
     tail -30 "$build/golden-update-build.log"
     exit 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette control and fades: rounding of colours, black-out, the 64-pass fades and their
 // waits, the area a puzzle fade-out clears, the ramps and panel colours.
 #include <vector>

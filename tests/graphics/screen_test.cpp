@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen services: clipping, inclusive rectangles in either order, colours modulo 256, image
 // blocks and their actions, the ellipse strokes, flood fill, the default palette, the DAC.
 #include <array>

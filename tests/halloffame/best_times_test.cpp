@@ -1,12 +1,14 @@
-// The best-times file: its layout, reading at start-up, the rewrite.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The best-times file: its layout, reading at start-up, the rewrite (its faults are the
+// writers' fault test, tests/soak).
 #include "halloffame/best_times.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <filesystem>
 
-#include "platform/files.hpp"
+#include "common/byte_reader.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -14,10 +16,7 @@ namespace {
 using halloffame::best;
 using testing_support::GameFolder;
 
-class BestTimesTest : public testing_support::MachineTest {
-protected:
-    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
-};
+class BestTimesTest : public testing_support::MachineTest {};
 
 // 400 bytes in which every byte differs from its neighbours, times negative ones included.
 std::string PatternFile() {
@@ -70,12 +69,34 @@ TEST_F(BestTimesTest, MissingFileIsCreatedEmptyAndLaterWrittenAs400Bytes) {
 }
 
 TEST_F(BestTimesTest, ShortFileLeavesTheEntriesBeyondItsEnd) {
+    // Two records and the start of a third, cut at each length: a time or initials cut off by
+    // the end keep what they held.
+    const std::string file("\x05\x00" "ABC" "\x07\x00" "DEF" "\x09", 11);
+    struct Case {
+        std::size_t bytes;
+        int16_t time2;
+        const char* initials2;
+        int16_t time3;
+    } cases[] = {{5, 88, "old", 99}, {6, 88, "old", 99}, {7, 7, "old", 99},
+                 {9, 7, "old", 99},  {10, 7, "DEF", 99}, {11, 7, "DEF", 99}};
+    for (const Case& c : cases) {
+        best = {};
+        best.Times[2] = 88;
+        std::copy_n("old", 3, best.BestInitials[2]);
+        best.Times[3] = 99;
+        halloffame::DecodeBestTimes(common::AsBytes(file.substr(0, c.bytes)));
+        EXPECT_EQ(best.Times[1], 5) << c.bytes;
+        EXPECT_EQ(std::string(best.BestInitials[1], 3), "ABC") << c.bytes;
+        EXPECT_EQ(best.Times[2], c.time2) << c.bytes;
+        EXPECT_EQ(std::string(best.BestInitials[2], 3), c.initials2) << c.bytes;
+        EXPECT_EQ(best.Times[3], c.time3) << c.bytes;
+    }
+    // And so through the file.
     GameFolder folder;
-    folder.Write("ptimes.vl!", std::string("\x05\x00" "ABC" "\x07\x00", 7));
+    folder.Write("ptimes.vl!", file.substr(0, 7));
+    best = {};
     best.Times[3] = 99;
     halloffame::ReadBestTimes();
-    EXPECT_EQ(best.Times[1], 5);
-    EXPECT_EQ(std::string(best.BestInitials[1], 3), "ABC");
     EXPECT_EQ(best.Times[2], 7);
     EXPECT_EQ(std::string(best.BestInitials[2], 3), std::string(3, '\0'));
     EXPECT_EQ(best.Times[3], 99);
@@ -92,27 +113,6 @@ TEST_F(BestTimesTest, BytesBeyondThe400thAreCarriedOver) {
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x2A\x00", 2));
     EXPECT_EQ(bytes.substr(2, 398), PatternFile().substr(2));
     EXPECT_EQ(bytes.substr(400), "tail of the file");
-}
-
-int failingWrites = 0;
-ssize_t HalfThenDiskFull(int fd, const void* buffer, size_t count) {
-    if (failingWrites++ == 0) {
-        return ::write(fd, buffer, count / 2);
-    }
-    errno = ENOSPC;
-    return -1;
-}
-
-TEST_F(BestTimesTest, WriteFailingPartWayKeepsTheOldFile) {
-    GameFolder folder;
-    folder.Write("ptimes.vl!", PatternFile());
-    halloffame::ReadBestTimes();
-    best.Times[7] = 1;
-    failingWrites = 0;
-    platform::fileCalls.write = HalfThenDiskFull;
-    EXPECT_FALSE(halloffame::WriteBestTimes());
-    EXPECT_EQ(failingWrites, 2);
-    EXPECT_EQ(folder.Read("ptimes.vl!"), PatternFile());
 }
 
 TEST_F(BestTimesTest, FileUnreadableAtStartUpIsNeverOverwritten) {

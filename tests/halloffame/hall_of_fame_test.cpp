@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame: ranking a finished time, initials entry, the screen in both modes.
 #include "halloffame/hall_of_fame.hpp"
 

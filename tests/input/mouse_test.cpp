@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse gateway on the headless driver: buttons, positions, ranges, the pointer's
 // visibility counter, detection, and the keyboard queue.
 #include "input/mouse.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waits: the delay until the next clock tick, and the click-or-key wait.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM driver: the chip reset, instruments on the right operators, key-off of the song's
 // channels only.
 #include "music/fm_driver.hpp"
@@ -28,10 +29,11 @@ TEST_F(FmDriverTest, ResetWritesZeroToRegistersOneTo245InOrder) {
 }
 
 TEST_F(FmDriverTest, InstrumentGoesToTheChannelsTwoOperatorsModulatorFirst) {
+    // Each channel's modulator slot on the chip; its carrier is 3 further on.
     struct Case {
         int channel;
-        int modulator;  // the carrier is 3 further on
-    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 8}, {6, 10}, {7, 16}, {9, 18}};
+        int modulator;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 8}, {5, 9}, {6, 10}, {7, 16}, {8, 17}, {9, 18}};
     // Words 0..3 are the carrier's, 4..7 the modulator's; high bytes never reach the chip.
     const int16_t words[8] = {0x0141, 0x12, 0x23, 0x34, 0x7F45, 0x56, 0x67, -0x7F88};
     for (int w = 0; w < 8; ++w) {
@@ -44,13 +46,6 @@ TEST_F(FmDriverTest, InstrumentGoesToTheChannelsTwoOperatorsModulatorFirst) {
                                  {0x43 + m, 0x12}, {0x60 + m, 0x67}, {0x63 + m, 0x23},
                                  {0x80 + m, 0x78}, {0x83 + m, 0x34}};
         EXPECT_EQ(TakeWrites(), expected) << "channel " << c.channel;
-    }
-}
-
-TEST_F(FmDriverTest, OperatorOffsetsAreTheChipsSlots) {
-    const int expected[9] = {0, 1, 2, 8, 9, 10, 16, 17, 18};
-    for (int ch = 0; ch < 9; ++ch) {
-        EXPECT_EQ(music::OperatorOffset(ch), expected[ch]) << "channel " << ch;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the music tests: the chip's writes as (register, value) pairs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer against a clock stepped by hand: what each call writes to the chip for the
 // event patterns whose timing rules matter.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model: the grid of every size, snapping, stacking and the pick test.
 #include "puzzle/board.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hot-spot table: rectangles include their edges, and the small actions other screens use.
 #include <vector>
 
@@ -35,38 +36,80 @@ TEST_F(HotSpotTest, RectangleEdgesBelongToIt) {
     }
 }
 
-TEST_F(HotSpotTest, SmallActionsSetTheirFlags) {
+// The flags and values of the game state, by name.
+using Field = int16_t puzzle::GameState::*;
+struct NamedField {
+    const char* name;
+    Field field;
+};
+constexpr NamedField kFields[] = {
+    {"DoneFlag", &puzzle::GameState::DoneFlag},
+    {"BackToMenu", &puzzle::GameState::BackToMenu},
+    {"SlotChoice", &puzzle::GameState::SlotChoice},
+    {"MenuState", &puzzle::GameState::MenuState},
+    {"MenuItem", &puzzle::GameState::MenuItem},
+    {"OverHotSpot", &puzzle::GameState::OverHotSpot},
+    {"CurrentPicture", &puzzle::GameState::CurrentPicture},
+    {"ChosenPicture", &puzzle::GameState::ChosenPicture},
+    {"SizeIndex", &puzzle::GameState::SizeIndex},
+    {"TutorialStep", &puzzle::GameState::TutorialStep},
+    {"HallTab", &puzzle::GameState::HallTab},
+    {"HallPicture", &puzzle::GameState::HallPicture},
+    {"HallRedraw", &puzzle::GameState::HallRedraw},
+    {"HallExit", &puzzle::GameState::HallExit},
+    {"SeePuzzleShown", &puzzle::GameState::SeePuzzleShown},
+    {"TextColour", &puzzle::GameState::TextColour},
+    {"PromptColour", &puzzle::GameState::PromptColour},
+    {"ItemColour", &puzzle::GameState::ItemColour},
+    {"PanelColour", &puzzle::GameState::PanelColour},
+    {"FrameColour", &puzzle::GameState::FrameColour},
+};
+
+// The actions that only set flags or values: each changes what its case says and nothing
+// else of the game state; the ids without an action change nothing at all.
+TEST_F(HotSpotTest, FlagActionsChangeTheirValuesOnly) {
+    struct Setting {
+        Field field;
+        int value;
+    };
+    struct Case {
+        int id;
+        std::vector<Setting> before, after;
+    };
+    using G = puzzle::GameState;
+    const Case cases[] = {
+        {6, {{&G::CurrentPicture, 2}}, {{&G::ChosenPicture, 2}, {&G::CurrentPicture, -1}}},
+        {21, {}, {{&G::DoneFlag, 1}}},
+        {22, {}, {{&G::SlotChoice, 1}}},
+        {23, {}, {{&G::SlotChoice, 2}}},
+        {27, {}, {{&G::BackToMenu, 1}}},
+        {39, {{&G::TutorialStep, 3}}, {{&G::TutorialStep, 4}}},
+        {46, {}, {{&G::HallExit, 1}}},
+        {47, {}, {{&G::OverHotSpot, 1}}},
+        // The hall of fame's picture steps ask for a redraw only when they move.
+        {44, {{&G::HallPicture, 2}}, {{&G::HallPicture, 1}, {&G::HallRedraw, 1}}},
+        {45, {{&G::HallPicture, 2}}, {{&G::HallPicture, 3}, {&G::HallRedraw, 1}}},
+        {44, {{&G::HallPicture, 0}}, {}},
+        {45, {{&G::HallPicture, 3}}, {}},
+        {24, {}, {}},
+        {25, {}, {}},
+        {48, {}, {}},
+        {-1, {}, {}},
+    };
     PointAt(5, 5);
-    game.CurrentPicture = 2;
-    puzzle::CheckHotSpot(0, 0, 9, 9, 6);
-    EXPECT_EQ(game.ChosenPicture, 2);
-    EXPECT_EQ(game.CurrentPicture, -1);
-
-    puzzle::CheckHotSpot(0, 0, 9, 9, 22);
-    EXPECT_EQ(game.SlotChoice, 1);
-    puzzle::CheckHotSpot(0, 0, 9, 9, 23);
-    EXPECT_EQ(game.SlotChoice, 2);
-
-    puzzle::CheckHotSpot(0, 0, 9, 9, 27);
-    EXPECT_EQ(game.BackToMenu, 1);
-
-    game.TutorialStep = 3;
-    puzzle::CheckHotSpot(0, 0, 9, 9, 39);
-    EXPECT_EQ(game.TutorialStep, 4);
-
-    puzzle::CheckHotSpot(0, 0, 9, 9, 46);
-    EXPECT_EQ(game.HallExit, 1);
-
-    game.OverHotSpot = 0;
-    puzzle::CheckHotSpot(0, 0, 9, 9, 47);
-    EXPECT_EQ(game.OverHotSpot, 1);
-
-    for (int id : {24, 25, 48, -1}) {
-        const puzzle::GameState before = game;
-        puzzle::CheckHotSpot(0, 0, 9, 9, id);
-        EXPECT_EQ(game.DoneFlag, before.DoneFlag) << id;
-        EXPECT_EQ(game.MenuState, before.MenuState) << id;
-        EXPECT_EQ(game.OverHotSpot, before.OverHotSpot) << id;
+    for (const Case& c : cases) {
+        game = puzzle::GameState{};
+        for (const Setting& s : c.before) {
+            game.*s.field = static_cast<int16_t>(s.value);
+        }
+        puzzle::GameState expected = game;
+        for (const Setting& s : c.after) {
+            expected.*s.field = static_cast<int16_t>(s.value);
+        }
+        puzzle::CheckHotSpot(0, 0, 9, 9, c.id);
+        for (const NamedField& f : kFields) {
+            EXPECT_EQ(game.*f.field, expected.*f.field) << "id " << c.id << ": " << f.name;
+        }
     }
 }
 
@@ -88,21 +131,6 @@ TEST_F(HotSpotTest, PictureStepsStopAtTheEnds) {
         }
     });
     EXPECT_EQ(status, -1);
-}
-
-TEST_F(HotSpotTest, HallPictureStepsAskForARedrawOnlyWhenTheyMove) {
-    PointAt(5, 5);
-    struct Case {
-        int id, from, to, redraw;
-    };
-    for (const Case& c : {Case{44, 0, 0, 0}, Case{45, 3, 3, 0}, Case{44, 2, 1, 1},
-                          Case{45, 2, 3, 1}}) {
-        game.HallPicture = static_cast<int16_t>(c.from);
-        game.HallRedraw = 0;
-        puzzle::CheckHotSpot(0, 0, 9, 9, c.id);
-        EXPECT_EQ(game.HallPicture, c.to) << c.id;
-        EXPECT_EQ(game.HallRedraw, c.redraw) << c.id;
-    }
 }
 
 TEST_F(HotSpotTest, SizeOptionsMoveTheSelectionFrame) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted play for the game's tests: a hand that follows a script, with checks and moves
 // computed at their instant (where a piece lands depends on what the box gave).
 #pragma once

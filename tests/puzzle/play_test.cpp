@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a puzzle: a whole game to the hall of fame, dragging, dropping, snapping, the right
 // button, the box and the Pieces frame, the clock, the song's end and Esc.
 #include <string>

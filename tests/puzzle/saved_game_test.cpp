@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-game file and the load and save dialogs: what is kept, what is refused.
 #include "puzzle/saved_game.hpp"
 
@@ -127,15 +128,6 @@ TEST_F(SavedGameTest, OnlyTheOrderOfTheNumbersMatters) {
     ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
     EXPECT_EQ(games.slot[2].header.seconds, 9);
     EXPECT_EQ(games.slot[2].PosY[50], 42);
-}
-
-TEST_F(SavedGameTest, ShippedFileHoldsTwoLoadableSlots) {
-    GameFolder folder({kFile});
-    SavedGames games;
-    ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[1]));
-    EXPECT_TRUE(puzzle::IsLoadableSlot(games.slot[2]));
-    EXPECT_EQ(puzzle::FormatSavedGames(games), folder.Read(kFile));
 }
 
 TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The farewell screen: the darkening of the working palette, the panel, the wait, the exit.
 #include "shell/farewell.hpp"
 
@@ -12,7 +13,7 @@
 namespace {
 
 using info_test::Commands;
-using info_test::RunScreens;
+using testing_support::RunUnderScript;
 using info_test::Then;
 using testing_support::Dac;
 using testing_support::Pixel;
@@ -50,7 +51,7 @@ TEST_F(FarewellTest, DarkensTheWorkingValuesOfThePictureRegisters) {
 
     Commands script;
     Then(script, "wait 0.02\nrclick 160 100\nwait 0.02\nkey a\nwait 0.1\n");
-    EXPECT_EQ(RunScreens(script, shell::FarewellScreen), 0);
+    EXPECT_EQ(RunUnderScript(script, shell::FarewellScreen), 0);
 
     for (const Register& r : registers) {
         SCOPED_TRACE(r.index);
@@ -92,7 +93,7 @@ TEST_F(FarewellTest, EndsOnAKeyOrTheLeftButtonOnly) {
         testing_support::ResetEverything();
         Commands script;
         Then(script, c.script);
-        EXPECT_EQ(RunScreens(script, shell::FarewellScreen), c.status);
+        EXPECT_EQ(RunUnderScript(script, shell::FarewellScreen), c.status);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information screens as the title menu reaches them: each comes back to a title screen
 // with its palette and a visible pointer that can reach every item; the farewell waits for a
 // key and ends the game with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The how-to-play sequence: the demonstration's steps driven by the hand, the drag and its
 // range, the right click on the piece, Esc, and the waits that one click ends one at a time.
 #include "shell/how_to_play.hpp"
@@ -16,7 +17,7 @@
 namespace {
 
 using info_test::Commands;
-using info_test::RunScreens;
+using testing_support::RunUnderScript;
 using info_test::Then;
 using info_test::ThenCheck;
 using testing_support::Dac;
@@ -112,7 +113,7 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
         testing_support::ResetEverything();
         Commands script;
         Then(script, c.script);
-        EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), c.status);
+        EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), c.status);
         EXPECT_EQ(puzzle::game.TutorialStep, c.step);
         if (c.pieceX >= 0) {
             EXPECT_TRUE(PieceAt(c.pieceX, c.pieceY));
@@ -151,7 +152,7 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
         EXPECT_FALSE(platform::PointerVisible());  // the piece stands in for the pointer
     });
     Then(script, "up left\nwait 0.1\n");
-    EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), -1);
+    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
     EXPECT_EQ(puzzle::game.TutorialStep, 2);
     EXPECT_TRUE(info_test::ScreenIsBlack());
     // Hidden once, so the title screen's one show brings it back, with the whole screen to
@@ -170,46 +171,27 @@ TEST_F(HowToPlayTest, EscQueuedBehindAWaitHidesThePointerOnlyOnce) {
     input::MouseCommand(1);
     Commands script;
     Then(script, kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
-    EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), -1);
+    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
     EXPECT_EQ(puzzle::game.TutorialStep, 3);
     EXPECT_FALSE(platform::PointerVisible());
     input::MouseCommand(1);
     EXPECT_TRUE(platform::PointerVisible());
 }
 
-// The overview in its palette, then the demonstration: the upper band, the mock box with its
-// rim and bevels, the puzzle area, the menu bar's Pieces frame, the pointer shown.
-TEST_F(HowToPlayTest, ScreensSetTheirColours) {
+// The overview hides the pointer and the demonstration shows it again, with the mock box's
+// colours in the shared colour variables. (What the screens draw is the golden screens'.)
+TEST_F(HowToPlayTest, PointerAndColourVariablesOfTheScreens) {
     input::MouseCommand(1);  // shown, as the title screen leaves it
     Commands script;
     Then(script, "wait 0.05\n");
-    ThenCheck(script, [] {
-        EXPECT_EQ(Dac(251), (std::vector<int>{9, 8, 4}));
-        EXPECT_EQ(Dac(254), (std::vector<int>{6, 5, 1}));
-        EXPECT_EQ(Dac(10), (std::vector<int>{10, 0, 0}));  // the ramp
-        EXPECT_FALSE(platform::PointerVisible());
-    });
+    ThenCheck(script, [] { EXPECT_FALSE(platform::PointerVisible()); });
     Then(script, "move 10 150\nclick 10 150\nwait 0.05\n");
     ThenCheck(script, [] {
-        EXPECT_EQ(Dac(15), (std::vector<int>{60, 60, 60}));
         EXPECT_EQ(puzzle::game.TextColour, 209);
         EXPECT_EQ(puzzle::game.PromptColour, 207);
-        EXPECT_EQ(Pixel(0, 0), 1);
-        EXPECT_EQ(Pixel(319, 94), 1);
-        EXPECT_EQ(Pixel(0, 95), 0);
-        EXPECT_EQ(Pixel(158, 120), 207);   // outer box
-        EXPECT_EQ(Pixel(159, 133), 209);   // rim, filled before the bevels
-        EXPECT_EQ(Pixel(190, 133), 209);
-        EXPECT_EQ(Pixel(161, 108), 207);   // a bevel
-        EXPECT_EQ(Pixel(221, 132), 207);
-        EXPECT_EQ(Pixel(9, 199), 209);     // the puzzle area's sides run off the bottom
-        EXPECT_EQ(Pixel(308, 199), 209);
-        EXPECT_EQ(Pixel(100, 142), 209);
-        EXPECT_EQ(Pixel(261, 140), 217);   // the mock Pieces frame, empty
-        EXPECT_EQ(Pixel(277, 125), 0);
         EXPECT_TRUE(platform::PointerVisible());
     });
-    EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), 100);
+    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), 100);
 }
 
 // Fifty loose pieces from the next 150 random numbers, each drawn in the order x, y, colour:
@@ -221,7 +203,7 @@ TEST_F(HowToPlayTest, LoosePiecesComeFromTheRandomNumbers) {
     Commands script;
     Then(script, "move 10 150\nclick 10 150\nwait 0.05\n");
     ThenCheck(script, [&] { afterBox = m.rndState; });
-    EXPECT_EQ(RunScreens(script, shell::HowToPlayScreens), 100);
+    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), 100);
 
     // Replay the generator from the start to find where the box's 150 numbers began (the
     // overview's dripping text may draw some before them).

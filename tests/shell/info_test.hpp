@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the information-screen tests: scripts with checks taken in the middle of a run.
 #pragma once
 
@@ -30,18 +31,6 @@ inline Commands& ThenCheck(Commands& commands, std::function<void()> check) {
     c.call = std::move(check);
     commands.push_back(std::move(c));
     return commands;
-}
-
-/// Runs the code under the commands: its exit status, 100 when the script ran out, -1 when the
-/// code returned by itself.
-inline int RunScreens(Commands commands, const std::function<void()>& code) {
-    platform::headless::RunScript(std::move(commands));
-    try {
-        code();
-    } catch (const platform::ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
 }
 
 /// Whether every pixel of the frame is colour 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen's main menu as a player meets it: highlights follow the pointer without a
 // press, a held button chooses nothing, Esc fades out and ends the game with status 0.
 #include <functional>

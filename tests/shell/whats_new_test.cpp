@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The what's-new pages: their palette, the click-or-key wait of each page, the way back.
 #include "shell/whats_new.hpp"
 
@@ -11,7 +12,7 @@
 namespace {
 
 using info_test::Commands;
-using info_test::RunScreens;
+using testing_support::RunUnderScript;
 using info_test::Then;
 using info_test::ThenCheck;
 using testing_support::Dac;
@@ -42,7 +43,7 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
         input::MouseCommand(1);
         Commands script;
         Then(script, c.script);
-        EXPECT_EQ(RunScreens(script, shell::WhatsNewScreen), c.status);
+        EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), c.status);
         if (c.status == -1) {  // back to the title: cleared, default palette, pointer hidden
             EXPECT_TRUE(info_test::ScreenIsBlack());
             EXPECT_EQ(Dac(251), (std::vector<int>{0, 0, 0}));
@@ -52,18 +53,12 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
     }
 }
 
-TEST_F(WhatsNewTest, PagesShowInTheRampAndDarkBrowns) {
+// (The pages' pixels and palette are the golden screens'.)
+TEST_F(WhatsNewTest, PagesHideThePointer) {
+    input::MouseCommand(1);
     Commands script;
-    ThenCheck(Then(script, "wait 0.05\n"), [] {
-        EXPECT_EQ(Dac(251), (std::vector<int>{10, 5, 0}));
-        EXPECT_EQ(Dac(252), (std::vector<int>{9, 4, 0}));
-        EXPECT_EQ(Dac(253), (std::vector<int>{8, 3, 0}));
-        EXPECT_EQ(Dac(254), (std::vector<int>{7, 2, 0}));
-        EXPECT_EQ(Dac(70), (std::vector<int>{0, 6, 0}));  // the ramp
-        EXPECT_EQ(Dac(255), (std::vector<int>{0, 0, 0}));  // as the default palette has it
-        EXPECT_FALSE(platform::PointerVisible());
-    });
-    EXPECT_EQ(RunScreens(script, shell::WhatsNewScreen), 100);
+    ThenCheck(Then(script, "wait 0.05\n"), [] { EXPECT_FALSE(platform::PointerVisible()); });
+    EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), 100);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random player on the headless machine: it presses, drags, right-clicks and types across
 // every screen, restarts the game whenever it ends, and checks the board, the pointer and the
 // game's files between its moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random player through every screen for half an hour of virtual time (TESSAL_SOAK_SECONDS and
 // TESSAL_SOAK_SEED make it longer or another; scripts/soak.sh runs it for hours).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole 50-piece game: half the pieces placed, the game saved, five pieces sent back, the
 // save loaded, the rest placed, initials in the hall of fame, the way out. Under LeakSanitizer
 // (the test build) it must report nothing; the hand's moves can be written out as a runner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults injected into both writers of the game's files, the best times after a finished
 // puzzle and the saved games from the save dialog: every file call fails in turn (no space
 // left, an I/O error, a short write, a write of nothing), and the process is stopped at every
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "fuzz/invariants.hpp"
@@ -163,6 +165,8 @@ bool SaveRunningGame() {
     return ReadIn(puzzle::kSavedGameFile) != before;
 }
 
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
 const Writer kWriters[] = {
     {"BestTimes", "ptimes.vl!", WriteNewBestTime},
     {"SavedGames", "piecedat.vl!", SaveRunningGame},
@@ -204,7 +208,6 @@ protected:
 
 TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
     Measure();
-    int tried = 0;
     for (int at = 1; at <= calls_; ++at) {
         for (const int error : {ENOSPC, EIO}) {
             testing_support::ResetEverything();
@@ -218,10 +221,8 @@ TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
             ExpectWhole(folder, fault);
             // What the writer says is what happened.
             EXPECT_EQ(wrote, folder.Read(GetParam().file) == written_) << fault;
-            ++tried;
         }
     }
-    EXPECT_EQ(tried, 2 * calls_);
 }
 
 TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {

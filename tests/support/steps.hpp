@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for the tests whose steps may be the test's own: checks or hand moves run at their
 // instant of the script.
 #pragma once
@@ -32,14 +33,9 @@ public:
     /// Runs the code under the script: its exit status, 100 when the script ran out first,
     /// or -1 when the code returned.
     int Run(const std::function<void()>& code) {
-        platform::headless::RunScript(std::move(commands_));
+        std::vector<platform::headless::Command> commands = std::move(commands_);
         commands_.clear();
-        try {
-            code();
-        } catch (const platform::ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
+        return RunUnderScript(std::move(commands), code);
     }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a fresh headless machine, a game folder, scripts, the runner.
 #include "support/test_machine.hpp"
 
@@ -85,14 +86,19 @@ std::vector<platform::headless::Command> Script(const std::string& text) {
     return commands;
 }
 
-int RunUnderScript(const std::string& script, const std::function<void()>& code) {
-    platform::headless::RunScript(Script(script));
+int RunUnderScript(std::vector<platform::headless::Command> commands,
+                   const std::function<void()>& code) {
+    platform::headless::RunScript(std::move(commands));
     try {
         code();
     } catch (const platform::ProgramEnd& end) {
         return end.status;
     }
     return -1;
+}
+
+int RunUnderScript(const std::string& script, const std::function<void()>& code) {
+    return RunUnderScript(Script(script), code);
 }
 
 uint8_t Pixel(int x, int y) { return platform::TheMachine().frame[y][x]; }

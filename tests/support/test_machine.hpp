@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a fresh headless machine, a game folder, scripts, the runner.
 #pragma once
 
@@ -46,8 +47,11 @@ private:
 /// A script from its text; a malformed one fails the test.
 std::vector<platform::headless::Command> Script(const std::string& text);
 
-/// Runs the game code under the script; returns the exit status it ended with, 100 when the
-/// script ran out first, or -1 when the code returned by itself.
+/// Runs the game code under the script (its text, or its commands with the test's own steps);
+/// returns the exit status it ended with, 100 when the script ran out first, or -1 when the
+/// code returned by itself.
+int RunUnderScript(std::vector<platform::headless::Command> commands,
+                   const std::function<void()>& code);
 int RunUnderScript(const std::string& script, const std::function<void()>& code);
 
 /// A pixel of the frame, and a DAC register as (red, green, blue).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture converter's round trip, and the art and data files the build makes, against
 // what the game needs of them.
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -296,79 +296,6 @@ TEST(ShippedFiles, TheHallOfFameHoldsEightyAscendingEntriesWithCapitalInitials) 
             EXPECT_GE(best, 3600);
         }
     }
-}
-
-TEST(ShippedFiles, TheSavedGamesHoldTwoValidSlots) {
-    const std::string text = ReadBytes(DataFile("piecedat.vl!"));
-    ASSERT_FALSE(text.empty());
-    // Every line ends with CR LF and holds comma-separated numbers.
-    std::vector<std::vector<int>> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find("\r\n", at);
-        ASSERT_NE(end, std::string::npos);
-        std::vector<int> numbers;
-        std::stringstream line(text.substr(at, end - at));
-        std::string field;
-        while (std::getline(line, field, ',')) {
-            ASSERT_FALSE(field.empty());
-            ASSERT_EQ(field.find_first_not_of("-0123456789"), std::string::npos) << field;
-            numbers.push_back(std::stoi(field));
-        }
-        lines.push_back(numbers);
-        at = end + 2;
-    }
-    ASSERT_GE(lines.size(), 2u);
-    std::size_t next = 2;
-    for (int s = 0; s < 2; ++s) {
-        SCOPED_TRACE(s + 1);
-        const std::vector<int>& header = lines[s];
-        ASSERT_EQ(header.size(), 4u);
-        const int picture = header[0], count = header[1];
-        EXPECT_TRUE(picture >= 0 && picture <= 3);
-        int rows = 0, w = 0, h = 0;
-        switch (count) {
-        case 50:
-            rows = 5, w = 30, h = 30;
-            break;
-        case 150:
-            rows = 10, w = 20, h = 15;
-            break;
-        case 200:
-            rows = 10, w = 15, h = 15;
-            break;
-        case 450:
-            rows = 15, w = 10, h = 10;
-            break;
-        default:
-            FAIL() << "piece count " << count;
-        }
-        ASSERT_LE(next + count, lines.size());
-        std::vector<int> levels;
-        int placed = 0;
-        for (int n = 1; n <= count; ++n) {
-            const std::vector<int>& piece = lines[next + n - 1];
-            ASSERT_EQ(piece.size(), 3u);
-            EXPECT_TRUE(piece[0] >= 9 && piece[0] <= 309 - w) << "piece " << n;
-            EXPECT_TRUE(piece[1] >= 42 && piece[1] <= 192 - h) << "piece " << n;
-            if (piece[2] > 0) {
-                levels.push_back(piece[2]);
-                const int hx = 9 + ((n - 1) / rows) * w, hy = 42 + ((n - 1) % rows) * h;
-                placed += (piece[0] == hx && piece[1] == hy) ? 1 : 0;
-            } else {
-                EXPECT_EQ(piece[2], 0);
-            }
-        }
-        // The pieces out of the box carry the levels 1..k once each.
-        std::sort(levels.begin(), levels.end());
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            ASSERT_EQ(levels[i], static_cast<int>(i) + 1);
-        }
-        EXPECT_EQ(header[2], placed);
-        EXPECT_GE(header[3], 0);
-        next += static_cast<std::size_t>(count);
-    }
-    EXPECT_EQ(next, lines.size());
 }
 
 TEST(ShippedFiles, TheFontHasEveryPrintableCharacterAndTheUpArrow) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song compiler against the sequencer: a score compiled by songc and played by
 // MusicTick sounds each note at the tick the score puts it, for as long as the score says;
 // the shipped songs reach their loop together, within their stated lengths.

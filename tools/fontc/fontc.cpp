@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font compiler: turns the text-art face under assets/font/ into the game's "standard.vlf"
 // and into the character grid's built-in font (a C++ table).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the fourth puzzle picture: a mountain lake at sunset, with clouds, pines and a
 // flowery shore, so that every part of the picture has colour and detail for the puzzler.
 // Everything comes from fixed noise, so every build paints the same picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files of the game and the image files they are made from: reading and writing.
 #pragma once
 

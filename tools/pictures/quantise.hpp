@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reducing a true-colour image to the game's palette registers.
 #pragma once
 

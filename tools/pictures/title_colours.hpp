@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title palette's five menu-item colours, registers 251..255.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the title screen's art: the title picture "bin_01.v~l" (with the title palette), the
 // 40 x 40 background tile "bin_02.v~l" and the 75 x 23 dialog tile "bin_03.v~l". Everything is
 // computed from fixed shapes, so every build makes the same files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture converter: photographs and drawings in, the game's picture files out, and back
 // to PNG for a look.
 //

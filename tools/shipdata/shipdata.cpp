@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the data files that ship with the game: the seeded hall of fame "ptimes.vl!" and the
 // two saved-game slots of "piecedat.vl!".
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing song files, and the note and time rules they share with the sequencer.
 #include "song_file.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song file as the game reads it: "REDavi", version, instruments, switches, events.
 #pragma once
 

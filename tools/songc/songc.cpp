@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // songc: compiles a song written in the project's text notation into a song file.
 //
 //   songc SOURCE.song OUTPUT.vlj

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sharp scaler.
 #include "platform/display/sharp_scaler.hpp"
 

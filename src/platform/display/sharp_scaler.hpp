@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sharp scaler: the frame in true colour drawn into a 32-bit picture of any size, every
 // frame pixel the same size, only the pixels that lie across an edge mixed, never a blur.
 #pragma once

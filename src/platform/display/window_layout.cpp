@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture lies in the window, for each scaling mode.
 #include "platform/display/window_layout.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the 320 x 200 picture lies in a window, for each scaling mode, and the mapping of the
 // hand's position through it to mouse-driver units.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless back end: virtual time that advances with every mouse, key or clock call,
 // a hand that follows a script, the FM chip's writes logged and rendered in virtual time.
 #include "platform/headless/headless.hpp"
@@ -5,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.hpp"
 #include "platform/machine.hpp"
 #include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {
@@ -29,9 +32,13 @@ struct HeadlessState {
     bool scriptActive = false;
     File oplLog;
     File textLog;
-    std::string wavPath;
+    std::string wavPath;      // what the card plays: the chip through the output stage
+    std::string chipWavPath;  // the chip's own samples
     std::unique_ptr<OplChip> chip;
-    std::vector<int16_t> samples;
+    std::vector<int16_t> samples;  // the chip's
+    OutputStage stage;
+    std::vector<int16_t> output;  // the output stage's, as 16-bit PCM
+    std::vector<float> scratch;
     bool recordOpl = false;
     std::vector<OplRecord> oplWrites;
     std::vector<std::string> texts;
@@ -87,6 +94,22 @@ void RunDueCommands() {
     }
 }
 
+static_assert(OutputStage::kSampleRate == OplChip::kSampleRate);
+
+void RenderSamples(std::size_t count) {
+    HeadlessState& s = S();
+    const std::size_t from = s.samples.size();
+    s.samples.resize(from + count);
+    s.chip->Generate(s.samples.data() + from, static_cast<int>(count));
+    if (!s.wavPath.empty()) {
+        s.scratch.resize(count);
+        s.stage.Process(s.samples.data() + from, s.scratch.data(), static_cast<int>(count));
+        for (float v : s.scratch) {
+            s.output.push_back(OutputStage::ToPcm16(v));
+        }
+    }
+}
+
 void RenderUntilNow() {
     HeadlessState& s = S();
     if (!s.chip) {
@@ -95,10 +118,16 @@ void RenderUntilNow() {
     const auto target = static_cast<std::size_t>(
         std::llround((s.now - s.runStart) * OplChip::kSampleRate));
     if (target > s.samples.size()) {
-        const std::size_t from = s.samples.size();
-        s.samples.resize(target);
-        s.chip->Generate(s.samples.data() + from, static_cast<int>(target - from));
+        RenderSamples(target - s.samples.size());
     }
+}
+
+// However the run ends, the sound fades to silence and ends on a moment of it, as the
+// window's does when it closes.
+void RenderFadeOut() {
+    HeadlessState& s = S();
+    s.stage.FadeOut();
+    RenderSamples(OutputStage::kFadeSamples + OutputStage::kSampleRate / 200);
 }
 
 void Put16(std::FILE* f, uint32_t v) {
@@ -148,8 +177,9 @@ void Start(const Options& options) {
     if (!options.textLog.empty()) {
         s.textLog.reset(std::fopen(options.textLog.c_str(), "w"));
     }
-    if (!options.wav.empty()) {
+    if (!options.wav.empty() || !options.chipWav.empty()) {
         s.wavPath = options.wav;
+        s.chipWavPath = options.chipWav;
         s.chip = std::make_unique<OplChip>();
     }
 }
@@ -167,8 +197,12 @@ void Finish() {
     s.scriptActive = false;
     if (s.chip) {
         RenderUntilNow();
-        if (!WriteWav(s.wavPath, s.samples)) {
-            std::fprintf(stderr, "tessal2-replay: cannot write %s\n", s.wavPath.c_str());
+        RenderFadeOut();
+        for (const auto& [path, samples] : {std::pair{&s.wavPath, &s.output},
+                                            std::pair{&s.chipWavPath, &s.samples}}) {
+            if (!path->empty() && !WriteWav(*path, *samples)) {
+                std::fprintf(stderr, "tessal2-replay: cannot write %s\n", path->c_str());
+            }
         }
         s.chip.reset();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless machine: a virtual clock, a scripted hand, real pixels kept for shots.
 #pragma once
 
@@ -27,7 +28,8 @@ struct Options {
     bool noMouse = false;
     std::string oplLog;   // one line per register write
     std::string textLog;  // one line per printed text
-    std::string wav;      // the FM chip's output
+    std::string wav;      // the sound as the card plays it: the chip through the output stage
+    std::string chipWav;  // the FM chip's own samples
 };
 
 /// Powers the machine on: resets it, sets the virtual clock, opens the logs.

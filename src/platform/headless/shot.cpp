@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shots of the frame: a 320 x 200 indexed PNG with the DAC's palette.
 #include "platform/headless/headless.hpp"
 #include "platform/machine.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game runs: the portable folder it was started in, or the player's own folder.
 #include "platform/sdl/data_folder.hpp"
 

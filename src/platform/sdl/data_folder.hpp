@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game runs: its data folder, chosen before the game starts.
 #pragma once
 

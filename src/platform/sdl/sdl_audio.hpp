@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end's sound: FM register writes played at their sample position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end: the frame shown at 4:3 in a resizable window, the hand's mouse mapped
 // through the picture to driver units, keys into the keyboard queue, the clock from the
 // system's time of day, and a loop that blocks in the event wait whenever the game only polls.

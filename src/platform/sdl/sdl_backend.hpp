@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window back end: opening and closing it (the only calls its main makes).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's picture: frame and pointer scaled into the window surface by the sharp scaler.
 #include "platform/sdl/sdl_video.hpp"
 

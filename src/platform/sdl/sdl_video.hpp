@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's picture: the frame through the DAC, the pointer over it, scaled into the window
 // by the chosen mode, a short notice over it, and screenshots.
 #pragma once

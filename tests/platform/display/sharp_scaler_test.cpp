@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sharp scaler draws each frame pixel whole in its own colour, mixes only across edges,
 // keeps the bars black, and redraws just the area a change needs to the same pixels.
 #include "platform/display/sharp_scaler.hpp"

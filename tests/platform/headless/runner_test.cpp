@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessal2-replay as a program: exit statuses, the no-mouse path, determinism, the logs.
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's script language: what each line becomes, and the errors it reports.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated chip as the game hears it: the YM3812's wave-select gate, the pitch of the
 // note table, and a mix that does not clip with all nine channels at full level.
 #include "platform/opl/opl_chip.hpp"

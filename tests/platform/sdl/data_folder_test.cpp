@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an installed game runs: the player's own folder, with links to the installed data and
 // copies of the writable files made once.
 #include <cstdlib>

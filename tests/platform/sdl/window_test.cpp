@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as a player would: the game in its real window under Xvfb, the real pointer
 // moved by xdotool through the picture, the window's own pixels read back from screenshots.
 #include <png.h>
@@ -5,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,10 +104,13 @@ protected:
         }
     }
 
-    void StartGame() {
+    // The game with SDL's disk sound driver when `soundFile` is given (the stream as the
+    // device got it, float samples at the chip's rate), its dummy driver otherwise.
+    void StartGame(const std::string& soundFile = "") {
         game_ = fork();
         if (game_ == 0) {
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", soundFile.empty() ? "dummy" : "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
             setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
             setenv("HOME", folder_.Path().c_str(), 1);
             execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
@@ -190,6 +196,49 @@ protected:
     pid_t xvfb_ = -1, game_ = -1;
     int shots_ = 0;
 };
+
+// The sound the disk driver wrote, as float samples.
+std::vector<float> ReadSound(const std::string& path) {
+    std::vector<float> out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        float buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, sizeof(float), 4096, f)) > 0) {
+            out.insert(out.end(), buffer, buffer + n);
+        }
+        std::fclose(f);
+    }
+    return out;
+}
+
+double PeakDb(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    double peak = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) {
+        peak = std::max(peak, static_cast<double>(std::fabs(s[i])));
+    }
+    return peak > 0 ? 20 * std::log10(peak) : -1000.0;
+}
+
+TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
+    const std::string sound = folder_.Path() + "/sound.raw";
+    StartGame(sound);
+    std::this_thread::sleep_for(4000ms);  // the title song plays
+    kill(game_, SIGTERM);  // as the close button does: SDL makes it a quit event
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::vector<float> s = ReadSound(sound);
+    const std::size_t block = 1024, rate = 49716;
+    ASSERT_GT(s.size(), 2 * rate);
+    // Loud until the end came, then silent within 20 ms, and the last block is silence.
+    std::size_t end = s.size();
+    while (end > 0 && s[end - 1] == 0.0f) {
+        --end;
+    }
+    EXPECT_GT(PeakDb(s, end - rate / 2, end), -30.0) << "the song was sounding";
+    EXPECT_LT(PeakDb(s, end - rate / 50, end), PeakDb(s, end - rate / 2, end - rate / 50))
+        << "the last 20 ms fade";
+    EXPECT_GE(s.size() - end, block / 2) << "silence at the end";
+    EXPECT_LT(PeakDb(s, s.size() - block, s.size()), -60.0) << "the last block";
+}
 
 TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     StartGame();
