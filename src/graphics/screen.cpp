@@ -173,9 +173,10 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
     const auto c = static_cast<uint8_t>(colour & 0xFF);
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kW - 1);
     const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kH - 1);
-    for (int y = top; y <= bottom; ++y) {
-        if (left <= right) {
-            std::memset(Frame() + y * kW + left, c, static_cast<std::size_t>(right - left + 1));
+    if (left <= right) {
+        const auto width = static_cast<std::size_t>(right) - static_cast<std::size_t>(left) + 1;
+        for (int y = top; y <= bottom; ++y) {
+            std::memset(Frame() + y * kW + left, c, width);
         }
     }
     platform::FrameTouched();

@@ -61,6 +61,18 @@ for page in "$usr"/share/man/man6/*.6.gz; do
     warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [[ -z "$warnings" ]] || fail "man --warnings $(basename "$page"): $warnings"
 done
+# Every screenshot the metainfo names is kept in packaging/screenshots at the size it states.
+shots=$(cd "$(dirname "$0")/../../packaging/screenshots" && pwd)
+checked=0
+while read -r width height name; do
+    checked=$((checked + 1))
+    [[ -f "$shots/$name" ]] || fail "the metainfo's screenshot $name is not in packaging/screenshots"
+    read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$shots/$name")
+    [[ "$w $h" == "$width $height" ]] || fail "$name is ${w}x$h, the metainfo says ${width}x$height"
+done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/]*\)</image>.*|\1 \2 \3|p' \
+    "$usr"/share/metainfo/*.metainfo.xml)
+[[ $checked -gt 0 && $checked == $(grep -c '<screenshot[ >]' "$usr"/share/metainfo/*.metainfo.xml) ]] ||
+    fail "the metainfo's screenshots are not each one image of a stated size"
 zcat "$usr/share/doc/tessal2/changelog.gz" | head -n 1 | grep -qF "tessal2 ($version)" ||
     fail "the changelog's newest entry is not $version"
 
