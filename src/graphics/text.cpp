@@ -190,10 +190,12 @@ constexpr InkStyle kInkStyles[11] = {
 void LoadFont() {
     namespace fs = std::filesystem;
     // Opening the font for reading and writing makes an empty file when there is none.
-    if (!fs::exists(kFontFile)) {
+    // Safer than the original: the file calls report into an error code and never throw, so
+    // a font that cannot even be looked at (a link that loops, say) is not found, not a crash.
+    std::error_code error;
+    if (!fs::exists(kFontFile, error)) {
         std::ofstream create(kFontFile, std::ios::binary);
     }
-    std::error_code error;
     const auto size = fs::file_size(kFontFile, error);
     if (error || size < 2) {
         // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
