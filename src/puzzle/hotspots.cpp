@@ -285,6 +285,7 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
         game.SlotChoice = static_cast<int16_t>(id - 21);
         break;
     case 26:
+        input::DropKeys();  // the quit question closes: see ConfirmDialog
         shell::QuitProgram();
     case 27:
         game.BackToMenu = 1;
@@ -378,10 +379,15 @@ void ConfirmDialog(const std::string& message, int kind) {
         if (mouse.left != 0 && in.ButtonLatch == 0) {
             CheckHotSpot(108, 92, 150, 114, kind == 1 ? 26 : 27);
             CheckHotSpot(151, 92, 215, 114, 21);
+            // Safer than the original: the question reads no keys, and an Esc typed while it
+            // was up quit the game without asking once the play screen (or the title) read
+            // it; keys typed here are dropped as it closes.
             if (game.BackToMenu == 1) {
+                input::DropKeys();
                 return;
             }
             if (game.DoneFlag == 1) {
+                input::DropKeys();
                 break;
             }
         }

@@ -134,6 +134,9 @@ void ChooseSize() {
             puzzle::CheckHotSpot(119, 175, 188, 198, 21);
             input::MouseCommand(1);
             if (game.DoneFlag == 1) {
+                // Safer than the original: this screen reads no keys, and an Esc typed here
+                // quit the game the moment the play screen read it.
+                input::DropKeys();
                 return;
             }
         }

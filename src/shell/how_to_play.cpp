@@ -234,9 +234,8 @@ void PutPieceBack(const DropCorner& drop) {
     input::WaitForClick();
 }
 
-// Step 4, screen 3: five tips, fading line by line down the ramp.
-// Kept as the game has it: a button still held from the click that ended the previous wait
-// ends this screen's wait at once, and so on to the end of the sequence.
+// Step 4, screen 3: five tips, fading line by line down the ramp. A button still held from
+// the click that ended the page before must come up before a click ends this one.
 void TipsScreen() {
     graphics::FillBox(0, 0, 319, 200, 1);
     selection::TileBackground();

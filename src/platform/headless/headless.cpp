@@ -51,7 +51,6 @@ HeadlessState& S() {
 
 void Execute(const Command& c) {
     HeadlessState& s = S();
-    Machine& m = TheMachine();
     switch (c.kind) {
     case Command::Kind::Wait:
         s.nextInstant += c.seconds;
@@ -59,11 +58,13 @@ void Execute(const Command& c) {
     case Command::Kind::Move:
         HandMoveTo(2 * c.x, c.y);
         break;
+    // Safer than the original: as in the window, a press is held until the game has read the
+    // buttons once, so a script's press and release with no wait between is still seen.
     case Command::Kind::Down:
-        HandButtons(m.mouse.buttons | c.button);
+        HandPress(c.button);
         break;
     case Command::Kind::Up:
-        HandButtons(m.mouse.buttons & ~c.button);
+        HandRelease(c.button);
         break;
     case Command::Kind::Key:
         PushKey(c.text);

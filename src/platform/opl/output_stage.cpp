@@ -25,7 +25,8 @@ constexpr double kFlush = 1e-12;
 constexpr double kGain = 2.05;
 
 // The volume and the fade move by these steps a sample: the whole way in 10 ms.
-constexpr double kVolumeStep = 1.0 / (OutputStage::kSampleRate / 100);
+constexpr int kVolumeRampSamples = OutputStage::kSampleRate / 100;  // 10 ms, whole samples
+constexpr double kVolumeStep = 1.0 / kVolumeRampSamples;
 constexpr double kFadeStep = 1.0 / OutputStage::kFadeSamples;
 
 // After a loud moment the limiter lets the level back up with a time constant of 50 ms.

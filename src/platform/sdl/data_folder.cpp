@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -16,6 +18,12 @@ constexpr const char* kReadOnly[] = {
     "bin_03.v~l",
 };
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
+
+// The one line a failed set-up prints; false, so that the program ends with status 1.
+bool SetUpFails(const std::string& what, const std::error_code& error) {
+    std::fprintf(stderr, "tessal2: %s: %s\n", what.c_str(), error.message().c_str());
+    return false;
+}
 
 bool HoldsGame(const fs::path& folder) {
     std::error_code ignored;
@@ -51,31 +59,64 @@ std::string ChooseDataFolder(const std::string& installedData) {
 }
 
 bool EnterDataFolder(const std::string& folder, const std::string& installedData) {
+    // Safer than the original: each call overwrote the same error code and the last one that
+    // worked cleared it, so an installed game without its best-times file, say, was set up
+    // "successfully" and ran without it. Every step is checked now, and the first that fails
+    // is named with its reason.
     std::error_code error;
     const fs::path here(folder), from(installedData);
     fs::create_directories(here, error);
+    if (error) {
+        return SetUpFails("cannot make the folder " + here.string(), error);
+    }
     for (const char* name : kReadOnly) {
-        const fs::path link = here / name;
-        if (fs::is_symlink(link, error)) {
+        const fs::path link = here / name, target = from / name;
+        const fs::file_type type = fs::symlink_status(link, error).type();
+        if (type != fs::file_type::not_found) {
+            if (error) {
+                return SetUpFails("cannot look at " + link.string(), error);
+            }
+            if (type != fs::file_type::symlink) {
+                continue;  // the player's own file
+            }
             fs::remove(link, error);
-        } else if (fs::exists(link, error)) {
-            continue;  // the player's own file
+            if (error) {
+                return SetUpFails("cannot replace the link " + link.string(), error);
+            }
         }
-        fs::create_symlink(from / name, link, error);
+        if (!fs::exists(target, error)) {
+            const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+            return SetUpFails("cannot find the installed file " + target.string(),
+                              error ? error : missing);
+        }
+        fs::create_symlink(target, link, error);
+        if (error) {
+            return SetUpFails("cannot link " + link.string() + " to " + target.string(), error);
+        }
     }
     for (const char* name : kWritable) {
-        if (!fs::exists(here / name, error)) {
-            fs::copy_file(from / name, here / name, error);
-            // The installed copy is read-only; the player's own must not be.
-            fs::permissions(here / name, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::add, error);
+        const fs::path copy = here / name, original = from / name;
+        const bool present = fs::exists(copy, error);
+        if (error) {
+            return SetUpFails("cannot look at " + copy.string(), error);
+        }
+        if (present) {
+            continue;  // the player's own best times or saved games
+        }
+        fs::copy_file(original, copy, error);
+        if (error) {
+            return SetUpFails("cannot copy " + original.string() + " to " + copy.string(), error);
+        }
+        // The installed copy is read-only; the player's own must not be.
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+        if (error) {
+            return SetUpFails("cannot make " + copy.string() + " writable", error);
         }
     }
     fs::current_path(here, error);
     if (error) {
-        std::fprintf(stderr, "tessal2: cannot use %s: %s\n", folder.c_str(),
-                     error.message().c_str());
-        return false;
+        return SetUpFails("cannot enter the folder " + here.string(), error);
     }
     return true;
 }
