@@ -33,18 +33,17 @@ int OperatorOffset(int ch) {
 
 void SetChannelInstrument(int channel) {
     const int m = OperatorOffset(channel - 1);
-    const int16_t* word = state.Instrument;
     const int c = m + opl::kCarrierOffset;
-    // Modulator then carrier in each register group; the carrier's words come first in the
-    // instrument record.
-    OplWrite(opl::kCharacter + m, word[4]);
-    OplWrite(opl::kCharacter + c, word[0]);
-    OplWrite(opl::kLevel + m, word[5]);
-    OplWrite(opl::kLevel + c, word[1]);
-    OplWrite(opl::kAttackDecay + m, word[6]);
-    OplWrite(opl::kAttackDecay + c, word[2]);
-    OplWrite(opl::kSustainRelease + m, word[7]);
-    OplWrite(opl::kSustainRelease + c, word[3]);
+    const InstrumentRecord& i = state.Instrument;
+    // Modulator then carrier in each register group.
+    OplWrite(opl::kCharacter + m, i.ModulatorCharacter);
+    OplWrite(opl::kCharacter + c, i.CarrierCharacter);
+    OplWrite(opl::kLevel + m, i.ModulatorLevel);
+    OplWrite(opl::kLevel + c, i.CarrierLevel);
+    OplWrite(opl::kAttackDecay + m, i.ModulatorAttackDecay);
+    OplWrite(opl::kAttackDecay + c, i.CarrierAttackDecay);
+    OplWrite(opl::kSustainRelease + m, i.ModulatorSustainRelease);
+    OplWrite(opl::kSustainRelease + c, i.CarrierSustainRelease);
 }
 
 void KeyOffChannels() {
