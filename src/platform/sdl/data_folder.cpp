@@ -142,7 +142,7 @@ std::string PicturesFolderIn(const std::string& userDirs, const std::string& hom
             value = value.substr(1, value.size() - 2);
         }
         if (value.rfind("$HOME", 0) == 0) {
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         }
         if (!value.empty() && value.front() == '/') {
             found = value;  // the last such line counts, as when the file is read by a shell

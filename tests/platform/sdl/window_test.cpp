@@ -82,17 +82,28 @@ protected:
                              << " (Debian xvfb, xdotool, imagemagick)";
             }
         }
-        display_ = ":" + std::to_string(600 + getpid() % 300);
+        // The server picks a display number no other server holds and writes it to the pipe
+        // once it is ready, so window tests running side by side never share one.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         xvfb_ = fork();
         if (xvfb_ == 0) {
-            execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
-        setenv("DISPLAY", display_.c_str(), 1);
-        for (int i = 0; i < 50 && Shell("xdpyinfo >/dev/null 2>&1 && echo up") != "up"; ++i) {
-            std::this_thread::sleep_for(100ms);
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
         }
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
         folder_.CopyAllData();
     }
 
