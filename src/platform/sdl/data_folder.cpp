@@ -152,6 +152,8 @@ std::string PicturesFolderIn(const std::string& userDirs, const std::string& hom
 }
 
 std::string PicturesFolder() {
+    // Safer than the original: only the environment was asked, which desktops seldom set; the
+    // folder they name is in user-dirs.dirs.
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg == '/') {
         return xdg;
     }

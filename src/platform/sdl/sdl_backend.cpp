@@ -338,7 +338,8 @@ bool Open() {
     VideoResized(win.window);
     ResetMachine();
     win.openedAt = Now();
-    // Without a sound device the game plays on silently, and says so once.
+    // Safer than the original: without a sound device the game played on silently without a
+    // word; it still plays on, and the window says so once.
     win.sound = AudioOpen();
     if (!win.sound) {
         Notice(kNoSoundDevice, Now());
