@@ -27,6 +27,7 @@ constexpr int kCells = 16384;
 [[noreturn]] void FontFails(const std::string& message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
+    platform::FileFails(kFontFile, message);
     platform::EndProgram(1);
 }
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -85,7 +88,7 @@ bool EnterDataFolder(const std::string& folder, const std::string& installedData
             }
         }
         if (!fs::exists(target, error)) {
-            const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+            const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
             return SetUpFails("cannot find the installed file " + target.string(),
                               error ? error : missing);
         }
@@ -119,6 +122,53 @@ bool EnterDataFolder(const std::string& folder, const std::string& installedData
         return SetUpFails("cannot enter the folder " + here.string(), error);
     }
     return true;
+}
+
+std::string PicturesFolderIn(const std::string& userDirs, const std::string& home) {
+    // Lines as the desktop writes them: XDG_PICTURES_DIR="$HOME/Pictures", or a full path.
+    std::istringstream lines(userDirs);
+    std::string line, found;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) {
+            value.pop_back();
+        }
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.rfind("$HOME", 0) == 0) {
+            value.replace(0, 5, home);
+        }
+        if (!value.empty() && value.front() == '/') {
+            found = value;  // the last such line counts, as when the file is read by a shell
+        }
+    }
+    return found;
+}
+
+std::string PicturesFolder() {
+    // Safer than the original: only the environment was asked, which desktops seldom set; the
+    // folder they name is in user-dirs.dirs.
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') {
+        return {};
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path configFolder =
+        config != nullptr && *config == '/' ? fs::path(config) : fs::path(home) / ".config";
+    std::ifstream in(configFolder / "user-dirs.dirs", std::ios::binary);
+    const std::string userDirs((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    const std::string named = PicturesFolderIn(userDirs, home);
+    return named.empty() ? (fs::path(home) / "Pictures").string() : named;
 }
 
 }  // namespace platform

@@ -25,4 +25,12 @@ std::string ChooseDataFolder(const std::string& installedData);
 /// result is false.
 bool EnterDataFolder(const std::string& folder, const std::string& installedData);
 
+/// The folder the desktop keeps pictures in: $XDG_PICTURES_DIR when set, else the
+/// XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else
+/// ~/Pictures; "" without a home.
+std::string PicturesFolder();
+
+/// The pictures folder a user-dirs.dirs text names for this home ("" when it names none).
+std::string PicturesFolderIn(const std::string& userDirs, const std::string& home);
+
 }  // namespace platform

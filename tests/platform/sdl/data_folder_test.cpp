@@ -171,4 +171,28 @@ TEST(DataFolder, TheGameEndsWithStatus1WhenSetUpFails) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// The pictures folder as the desktop names it in user-dirs.dirs.
+TEST(DataFolder, PicturesFolderFromTheDesktopsList) {
+    struct Case {
+        const char* name;
+        std::string userDirs;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"under the home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
+        {"a full path", "XDG_PICTURES_DIR=\"/data/pics\"\r\n", "/data/pics"},
+        {"the home itself", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann"},
+        {"comments and other folders only", "# XDG_PICTURES_DIR=\"$HOME/No\"\nXDG_MUSIC_DIR=\"$HOME/M\"\n",
+         ""},
+        {"a relative path is no folder", "XDG_PICTURES_DIR=\"Pics\"\n", ""},
+        {"the last line counts", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",
+         "/home/ann/B"},
+        {"no file", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::PicturesFolderIn(c.userDirs, "/home/ann"), c.folder) << c.name;
+    }
+}
+
 }  // namespace
