@@ -8,12 +8,14 @@
 
 #include "platform/headless/headless.hpp"
 #include "shell/startup.hpp"
+#include "version.hpp"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
-                         "[--text-log FILE] [--wav FILE] SCRIPT\n");
+    std::fprintf(stderr, "usage: tessal2-replay --version\n"
+                         "       tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
+                         "[--text-log FILE] [--wav FILE] [--chip-wav FILE] SCRIPT\n");
     return 2;
 }
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string text;
+        if (arg == "--version" && argc == 2) {
+            std::printf("tessal2-replay %s\n", TESSAL_VERSION);
+            return 0;
+        }
         if (arg == "--no-mouse") {
             options.noMouse = true;
         } else if (arg == "--start-time") {
@@ -56,12 +62,14 @@ int main(int argc, char** argv) {
             if (!value(options.wav)) {
                 return Usage();
             }
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return Usage();
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
+        } else if (arg == "--chip-wav") {
+            if (!value(options.chipWav)) {
+                return Usage();
+            }
+        } else if (scriptPath.empty() && !(arg.size() > 1 && arg[0] == '-')) {
+            scriptPath = arg;  // the one script ("-" is a file name too)
         } else {
-            return Usage();
+            return Usage();  // an option we do not have, or a second script
         }
     }
     if (scriptPath.empty()) {

@@ -109,7 +109,8 @@ function chipCost() {
       }
       page.push((performance.now() - start) / 600);
       const began = performance.now();
-      execFileSync(join(native, 'tessal2-chip-render'), [join(folder, 'opl.txt'), '60', join(folder, 'out.raw')]);
+      execFileSync(join(native, 'tessal2-chip-render'),
+                   [join(folder, 'opl.txt'), '60', join(folder, 'chip.raw'), join(folder, 'out.raw')]);
       desktop.push((performance.now() - began) / 600);
     }
     const show = (v) => v.map((c) => c.toFixed(2)).join(', ');

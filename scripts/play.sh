@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
-cmake --preset release -S "$here" >/dev/null
+"$here/scripts/configure.sh" release >/dev/null
 cmake --build "$here/build" -j "$(nproc)"
 cd "$here/build/data"
 exec ../tessal2 "$@"

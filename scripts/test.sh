@@ -45,7 +45,7 @@ for script in "$here"/scripts/test-steps/*.sh; do
 done
 
 build_and_check() {
-    cmake --preset check -S "$here" &&
+    "$here/scripts/configure.sh" check &&
         cmake --build "$build" -j "$jobs" || return 1
     echo "built in $((SECONDS - began)) s"
 }

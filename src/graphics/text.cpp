@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "common/numeric.hpp"
 #include "graphics/screen.hpp"
 #include "music/music_state.hpp"
@@ -26,6 +27,7 @@ constexpr int kCells = 16384;
 [[noreturn]] void FontFails(const std::string& message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
+    platform::FileFails(kFontFile, message);
     platform::EndProgram(1);
 }
 
@@ -39,15 +41,162 @@ inline int Colour16(long v) {
     return common::Wrap16(static_cast<int>(v));
 }
 
+// ---- The ten text styles ----
+
+// What a style needs to ink one glyph cell at the pen.
+struct Pen {
+    int stepX, stepY, colour;
+    int top;         // the row above the glyph's first (the pen's start)
+    int gradient;    // the colour step per row of styles 3, 4 and 6
+    int strokeStep;  // the colour step of style 2
+};
+
+// Where the pen starts: styles 1 and 4 move left by a third of the height for their slant,
+// style 5 sits over its button; all three move up 8 rows.
+void StartOf(int style, int x, int y, int& penX, int& top) {
+    if (style == 5) {
+        penX = x - 4;
+        top = y - 8;
+    } else if (style == 1 || style == 4) {
+        top = y - 8;
+        penX = common::RoundToInt(static_cast<float>(x - 8) - static_cast<float>(top) / 3.0f);
+    }
+}
+
+// The gradient step, made for glyphs 8 rows high.
+int GradientStep(int glyphHeight, int stepY) {
+    const int g = (glyphHeight + 1) * stepY;
+    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
+    // instead of a division by zero.
+    if (g == 0) {
+        return 0;
+    }
+    const float per = 63.0f / static_cast<float>(g);
+    return common::RoundToInt(glyphHeight == 8 ? per - 0.5f : per + 0.5f);
+}
+
+// Every point of the block from the pen to stepX right and stepY down, both ends included.
+template <typename Plot>
+void Block(const Pen& pen, int px, int py, Plot plot) {
+    for (int m = px; m <= px + pen.stepX; ++m) {
+        for (int n = py; n <= py + pen.stepY; ++n) {
+            plot(m, n);
+        }
+    }
+}
+
+// Style 1: slanted.
+void InkSlanted(const Pen& pen, int px, int py) {
+    const auto slanted = [&pen](int m, int n) {
+        PlotPixel(static_cast<float>(m) + 0.4f * static_cast<float>(n), static_cast<float>(n),
+                  pen.colour);
+    };
+    if (pen.stepY == 1) {
+        slanted(px, py);
+    } else {
+        Block(pen, px, py, slanted);
+    }
+}
+
+// Style 2: a short vertical stroke whose colour steps down the glyph.
+void InkStroke(const Pen& pen, int px, int py) {
+    DrawEllipse(px, py, static_cast<float>(pen.stepY),
+                Colour16(pen.colour + 9L + static_cast<long>(pen.strokeStep) * (py - pen.top)),
+                4.0f);
+}
+
+// Style 3: a vertical gradient, outlined on the left and top wherever the background is 0.
+void InkGradient(const Pen& pen, int px, int py) {
+    Block(pen, px, py, [&pen](int m, int n) {
+        PlotPixel(m, n, Colour16(static_cast<long>(n - pen.top) * pen.gradient + pen.colour - 1));
+        if (ReadPixel(m - 1, n) == 0) {
+            PlotPixel(m - 1, n, Colour16(pen.colour + 62L));
+        }
+        if (ReadPixel(m, n - 1) == 0) {
+            PlotPixel(m, n - 1, Colour16(pen.colour + 62L));
+        }
+    });
+}
+
+// Style 4: the slanted gradient with a left outline.
+void InkSlantedGradient(const Pen& pen, int px, int py) {
+    Block(pen, px, py, [&pen](int m, int n) {
+        const float slant = 0.4f * static_cast<float>(n);
+        PlotPixel(static_cast<float>(m) + slant, static_cast<float>(n),
+                  Colour16(static_cast<long>(n - pen.top) * pen.gradient + pen.colour - 1));
+        if (ReadPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n)) == 0) {
+            PlotPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n),
+                      Colour16(pen.colour + 62L));
+        }
+    });
+}
+
+// Style 5, the menu buttons': a short flat ellipse at even columns only.
+void InkButton(const Pen& pen, int px, int py) {
+    if (px % 2 == 0) {
+        DrawEllipse(px, py, static_cast<float>(pen.stepY), pen.colour, 0.1f);
+    }
+}
+
+// Style 6: the gradient upwards, with random drips above the glyph's top row.
+void InkDripping(const Pen& pen, int px, int py) {
+    const int d = py - pen.top;
+    PlotPixel(px, py, Colour16(pen.colour + 64L - static_cast<long>(pen.gradient) * d));
+    if (d == pen.stepY) {
+        const int n = static_cast<int>(platform::Rnd() * 6.0f) + 1;
+        const int s = 55 / n;
+        for (int i = 0; i < n; ++i) {
+            PlotPixel(px, py - n + i, Colour16(2L * pen.colour + 64 + static_cast<long>(i) * s));
+        }
+    }
+}
+
+// Styles 7 and 10: plain, a dot or a block.
+void InkPlain(const Pen& pen, int px, int py) {
+    if (pen.stepX == 1 && pen.stepY == 1) {
+        PlotPixel(px, py, pen.colour);
+    } else {
+        Block(pen, px, py, [&pen](int m, int n) { PlotPixel(m, n, pen.colour); });
+    }
+}
+
+// Style 8: extruded downwards, four pixels from light to the colour.
+void InkExtrudedDown(const Pen& pen, int px, int py) {
+    PlotPixel(px, py, Colour16(pen.colour + 45L));
+    PlotPixel(px, py + 1, Colour16(pen.colour + 30L));
+    PlotPixel(px, py + 2, Colour16(pen.colour + 15L));
+    PlotPixel(px, py + 3, pen.colour);
+}
+
+// Style 9: extruded down and to the right.
+void InkExtrudedDiagonal(const Pen& pen, int px, int py) {
+    PlotPixel(px, py, Colour16(pen.colour + 45L));
+    PlotPixel(px + 1, py + 1, Colour16(pen.colour + 30L));
+    PlotPixel(px + 2, py + 2, Colour16(pen.colour + 15L));
+    PlotPixel(px + 3, py + 3, pen.colour);
+}
+
+// Any other style inks nothing.
+void InkNothing(const Pen&, int, int) {}
+
+using InkStyle = void (*)(const Pen&, int, int);
+constexpr InkStyle kInkStyles[11] = {
+    InkNothing,   InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient,
+    InkButton,    InkDripping, InkPlain,       InkExtrudedDown,     InkExtrudedDiagonal,
+    InkPlain,
+};
+
 }  // namespace
 
 void LoadFont() {
     namespace fs = std::filesystem;
     // Opening the font for reading and writing makes an empty file when there is none.
-    if (!fs::exists(kFontFile)) {
+    // Safer than the original: the file calls report into an error code and never throw, so
+    // a font that cannot even be looked at (a link that loops, say) is not found, not a crash.
+    std::error_code error;
+    if (!fs::exists(kFontFile, error)) {
         std::ofstream create(kFontFile, std::ios::binary);
     }
-    std::error_code error;
     const auto size = fs::file_size(kFontFile, error);
     if (error || size < 2) {
         // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
@@ -55,11 +204,24 @@ void LoadFont() {
         FontFails("Font File Not Found!");
     }
     std::ifstream in(kFontFile, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    bytes.resize(std::max<std::size_t>(bytes.size(), 30), 0);
-    const auto width = static_cast<int16_t>(bytes[6] | (bytes[7] << 8));
-    const auto height = static_cast<int16_t>(bytes[8] | (bytes[9] << 8));
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    LoadFontBytes(bytes);
+}
+
+void LoadFontBytes(std::span<const uint8_t> bytes) {
+    // Kept as the game has it: whatever the file lacks reads as 0, so a file cut short has
+    // smaller or no glyphs rather than being refused. Each word is read a byte at a time, so
+    // that a file ending inside one still gives its low byte.
+    common::ByteReader r(bytes);
+    const auto word = [&r] {
+        const int low = r.U8();
+        const int high = r.U8();
+        return low | (high << 8);
+    };
+    r.Seek(6);
+    const auto width = static_cast<int16_t>(word());
+    const auto height = static_cast<int16_t>(word());
     // Safer than the original: a font whose glyphs would not fit the 16384 cells (W x H above
     // 128) is refused with a message instead of writing past the table.
     if (width > 0 && height > 0 && width * height > 128) {
@@ -68,17 +230,16 @@ void LoadFont() {
     font = FontState{};
     font.GlyphWidth = width;
     font.GlyphHeight = height;
-    // W x H x 8 words of 16 bits, bit 0 first; a file shorter than that leaves the rest 0.
+    // W x H x 8 words of 16 bits, bit 0 first, from byte 30.
     // Safer than the original: a width or height of 0 or less reads no glyphs at all (two
     // negative sizes would otherwise make a large positive count).
     const long words = (width > 0 && height > 0) ? 8L * width * height : 0;
+    r.Seek(30);
     long p = 1;
     for (long w = 0; w < words; ++w) {
-        const std::size_t at = 30 + 2 * static_cast<std::size_t>(w);
-        const int word = (at < bytes.size() ? bytes[at] : 0) |
-                         ((at + 1 < bytes.size() ? bytes[at + 1] : 0) << 8);
+        const int bits = word();
         for (int d = 0; d <= 15; ++d, ++p) {
-            if (word & (1 << d)) {
+            if (bits & (1 << d)) {
                 font.FontBits[p] = 1;
             }
         }
@@ -87,128 +248,25 @@ void LoadFont() {
 
 void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour) {
     const int w = font.GlyphWidth, h = font.GlyphHeight;
-    // 1. The start.
-    int penX = x, y0 = y;
-    if (style == 5) {
-        penX = x - 4;
-        y0 = y - 8;
-    } else if (style == 1 || style == 4) {
-        y0 = y - 8;
-        penX = common::RoundToInt(static_cast<float>(x - 8) - static_cast<float>(y0) / 3.0f);
-    }
-    // 2. The gradient step, made for glyphs 8 rows high.
-    const int g = (h + 1) * stepY;
-    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
-    // instead of a division by zero.
-    int step = 0;
-    if (g != 0) {
-        const float per = 63.0f / static_cast<float>(g);
-        step = common::RoundToInt(h == 8 ? per - 0.5f : per + 0.5f);
-    }
+    int penX = x;
+    Pen pen{stepX, stepY, colour, y, GradientStep(h, stepY), 0};
+    StartOf(style, x, y, penX, pen.top);
     // Style 2's colour step.
-    const int strokeStep = g != 0 ? 54 / g : 0;
+    const int g = (h + 1) * stepY;
+    pen.strokeStep = g != 0 ? 54 / g : 0;
+    const InkStyle ink = style >= 1 && style <= 10 ? kInkStyles[style] : InkNothing;
 
-    auto block = [&](int px, int py, auto&& plot) {
-        for (int m = px; m <= px + stepX; ++m) {
-            for (int n = py; n <= py + stepY; ++n) {
-                plot(m, n);
-            }
-        }
-    };
-
-    auto ink = [&](int px, int py) {
-        const int d = py - y0;
-        switch (style) {
-        case 1:
-            if (stepY == 1) {
-                PlotPixel(static_cast<float>(px) + 0.4f * static_cast<float>(py),
-                          static_cast<float>(py), colour);
-            } else {
-                block(px, py, [&](int m, int n) {
-                    PlotPixel(static_cast<float>(m) + 0.4f * static_cast<float>(n),
-                              static_cast<float>(n), colour);
-                });
-            }
-            break;
-        case 2:
-            DrawEllipse(px, py, static_cast<float>(stepY),
-                        Colour16(colour + 9L + static_cast<long>(strokeStep) * d), 4.0f);
-            break;
-        case 3:
-            block(px, py, [&](int m, int n) {
-                PlotPixel(m, n, Colour16(static_cast<long>(n - y0) * step + colour - 1));
-                if (ReadPixel(m - 1, n) == 0) {
-                    PlotPixel(m - 1, n, Colour16(colour + 62L));
-                }
-                if (ReadPixel(m, n - 1) == 0) {
-                    PlotPixel(m, n - 1, Colour16(colour + 62L));
-                }
-            });
-            break;
-        case 4:
-            block(px, py, [&](int m, int n) {
-                const float slant = 0.4f * static_cast<float>(n);
-                PlotPixel(static_cast<float>(m) + slant, static_cast<float>(n),
-                          Colour16(static_cast<long>(n - y0) * step + colour - 1));
-                if (ReadPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n)) == 0) {
-                    PlotPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n),
-                              Colour16(colour + 62L));
-                }
-            });
-            break;
-        case 5:
-            if (px % 2 == 0) {
-                DrawEllipse(px, py, static_cast<float>(stepY), colour, 0.1f);
-            }
-            break;
-        case 6:
-            PlotPixel(px, py, Colour16(colour + 64L - static_cast<long>(step) * d));
-            if (d == stepY) {
-                const int n = static_cast<int>(platform::Rnd() * 6.0f) + 1;
-                const int s = 55 / n;
-                for (int i = 0; i < n; ++i) {
-                    PlotPixel(px, py - n + i,
-                              Colour16(2L * colour + 64 + static_cast<long>(i) * s));
-                }
-            }
-            break;
-        case 7:
-        case 10:
-            if (stepX == 1 && stepY == 1) {
-                PlotPixel(px, py, colour);
-            } else {
-                block(px, py, [&](int m, int n) { PlotPixel(m, n, colour); });
-            }
-            break;
-        case 8:
-            PlotPixel(px, py, Colour16(colour + 45L));
-            PlotPixel(px, py + 1, Colour16(colour + 30L));
-            PlotPixel(px, py + 2, Colour16(colour + 15L));
-            PlotPixel(px, py + 3, colour);
-            break;
-        case 9:
-            PlotPixel(px, py, Colour16(colour + 45L));
-            PlotPixel(px + 1, py + 1, Colour16(colour + 30L));
-            PlotPixel(px + 2, py + 2, Colour16(colour + 15L));
-            PlotPixel(px + 3, py + 3, colour);
-            break;
-        default:
-            break;
-        }
-    };
-
-    // 3. The characters.
     for (const char ch : text) {
         music::TickIfPlaying();
         const int k = static_cast<unsigned char>(ch);
         const bool hasGlyph = k >= 1 && k <= 128;
         const long first = static_cast<long>(k - 1) * w * h + 1;
         for (int u = 0; u < w; ++u) {
-            int penY = y0;
+            int penY = pen.top;
             for (int v = 0; v < h; ++v) {
                 penY += stepY;
                 if (hasGlyph && Cell(first + static_cast<long>(u) * h + v)) {
-                    ink(penX, penY);
+                    ink(pen, penX, penY);
                 }
             }
             penX += stepX;

@@ -17,6 +17,9 @@ extern FontState font;
 
 /// Reads "standard.vlf"; a missing or empty font ends the program with its message.
 void LoadFont();
+/// The font from the bytes of a font file; glyphs too large for the table end the program
+/// with its message.
+void LoadFontBytes(std::span<const uint8_t> bytes);
 
 void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour);
 

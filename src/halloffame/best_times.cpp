@@ -2,13 +2,15 @@
 // The best-times table and its file "ptimes.vl!".
 #include "halloffame/best_times.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "common/byte_reader.hpp"
 #include "platform/files.hpp"
 
 namespace halloffame {
 
-BestTimesTable best;
+BestTimes best;
 
 std::string EncodeBestTimes() {
     std::string bytes;
@@ -22,24 +24,20 @@ std::string EncodeBestTimes() {
     return bytes;
 }
 
-void DecodeBestTimes(const std::string& bytes) {
+void DecodeBestTimes(std::span<const uint8_t> bytes) {
     // Read in file order; a record cut off by the end of the file keeps what it held.
-    std::size_t at = 0;
+    common::ByteReader r(bytes);
     for (int k = 1; k <= 80; ++k) {
-        if (at + 2 > bytes.size()) {
+        const int16_t time = r.S16();
+        if (!r.Ok()) {
             return;
         }
-        const auto low = static_cast<uint8_t>(bytes[at]);
-        const auto high = static_cast<uint8_t>(bytes[at + 1]);
-        best.Times[k] = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
-        at += 2;
-        if (at + 3 > bytes.size()) {
+        best.Times[k] = time;
+        const std::span<const uint8_t> initials = r.Bytes(3);
+        if (!r.Ok()) {
             return;
         }
-        for (int i = 0; i < 3; ++i) {
-            best.BestInitials[k][i] = bytes[at + static_cast<std::size_t>(i)];
-        }
-        at += 3;
+        std::copy(initials.begin(), initials.end(), best.BestInitials[k]);
     }
 }
 
@@ -56,7 +54,7 @@ void ReadBestTimes() {
         best.ReadFailed = true;
         return;
     }
-    DecodeBestTimes(bytes);
+    DecodeBestTimes(common::AsBytes(bytes));
 }
 
 bool WriteBestTimes() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace halloffame {
@@ -12,14 +13,14 @@ inline constexpr const char* kBestTimesFile = "ptimes.vl!";
 inline constexpr int kBestTimesBytes = 400;
 
 /// Entries 1..80 at picture x 20 + size x 5 + place; entry 0 is not used.
-struct BestTimesTable {
+struct BestTimes {
     int16_t Times[81];
     char BestInitials[81][3];
     /// Set when the file was there at start-up but could not be read: the table in memory does
     /// not hold what the file holds, so the file is not overwritten with it.
     bool ReadFailed;
 };
-extern BestTimesTable best;
+extern BestTimes best;
 
 inline int BestTimesIndex(int picture, int size, int place) {
     return picture * 20 + size * 5 + place;
@@ -34,6 +35,6 @@ bool WriteBestTimes();
 /// The file's first 400 bytes for the table, and the table from such bytes (a short file
 /// leaves the entries beyond its end as they are).
 std::string EncodeBestTimes();
-void DecodeBestTimes(const std::string& bytes);
+void DecodeBestTimes(std::span<const uint8_t> bytes);
 
 }  // namespace halloffame

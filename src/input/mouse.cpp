@@ -54,4 +54,9 @@ void UpdatePointer(const MouseReading& reading) {
 
 std::string ReadKey() { return platform::KeyRead(); }
 
+void DropKeys() {
+    while (!ReadKey().empty()) {
+    }
+}
+
 }  // namespace input

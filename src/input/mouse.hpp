@@ -37,6 +37,8 @@ void UpdatePointer(const MouseReading& reading);
 
 /// One key without waiting: "", one character, or "\0" and the scan code.
 std::string ReadKey();
+/// Reads and drops every key waiting in the keyboard queue.
+void DropKeys();
 
 inline constexpr char kEsc = 27;
 inline constexpr char kEnter = 13;

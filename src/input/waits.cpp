@@ -19,11 +19,21 @@ void Delay(double seconds) {
 }
 
 void WaitForClick() {
+    // Safer than the original: a wait that begins while the left button is still down (from
+    // the click that ended the page before) waits for it to come up and then for a new press;
+    // pages are drawn in no time now, so one click would otherwise run through the next pages.
+    bool first = true, held = false;
     for (;;) {
         const MouseReading reading = MouseRead();
         music::TickIfOn();
         const std::string key = ReadKey();
-        if (!key.empty() || reading.left == -1) {
+        if (first) {
+            held = reading.left == -1;
+            first = false;
+        } else if (reading.left == 0) {
+            held = false;
+        }
+        if (!key.empty() || (reading.left == -1 && !held)) {
             return;
         }
     }

@@ -7,7 +7,8 @@ namespace input {
 /// Waits until the clock shows more than start + seconds (or runs backwards).
 void Delay(double seconds);
 
-/// Returns when a key is read or the left button is down; keeps the music going.
+/// Returns when a key is read or the left button goes down; a button already down when the
+/// wait begins must come up first. Keeps the music going.
 void WaitForClick();
 
 }  // namespace input

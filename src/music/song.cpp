@@ -3,14 +3,14 @@
 #include "music/song.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <fstream>
+#include <initializer_list>
 #include <iterator>
-#include <vector>
 
+#include "common/byte_reader.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 
 namespace music {
@@ -19,57 +19,61 @@ namespace {
 constexpr char kMagic[6] = {'R', 'E', 'D', 'a', 'v', 'i'};
 constexpr float kNewestVersion = 1.1f;
 
-int16_t Word(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
 }  // namespace
 
 int16_t LoadSong(const std::string& fileName) {
     ResetFmChip();
-
     // Opened for reading only, so testing for the file never creates it.
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (platform::ReadWholeFile(fileName, bytes) != 0) {
         return -1;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    in.close();
+    return LoadSongBytes(common::AsBytes(bytes));
+}
+
+int16_t LoadSongBytes(std::span<const uint8_t> bytes) {
     if (bytes.size() < 2) {
         return -1;
     }
-    if (bytes.size() < 6 || std::memcmp(bytes.data(), kMagic, 6) != 0) {
+    common::ByteReader r(bytes);
+    const std::span<const uint8_t> magic = r.Bytes(6);
+    if (!r.Ok() || std::memcmp(magic.data(), kMagic, 6) != 0) {
         return -2;
     }
     // Safer than the original: a file that ends inside its header is refused as not a song.
-    if (bytes.size() < 10) {
+    const float version = r.F32();
+    if (!r.Ok()) {
         return -2;
     }
-    uint32_t versionBits = 0;
-    for (int i = 3; i >= 0; --i) {
-        versionBits = (versionBits << 8) | bytes[6 + static_cast<std::size_t>(i)];
-    }
-    if (std::bit_cast<float>(versionBits) > kNewestVersion) {
+    if (version > kNewestVersion) {
         return -3;
     }
 
-    if (bytes.size() < 12) {
-        return -2;
-    }
-    const int16_t channelCount = Word(bytes, 10);
+    const int16_t channelCount = r.S16();
     // Safer than the original: header values outside their ranges (no channels, more than the
     // chip's nine, a song length below 1, or an event array beyond 32767 words) and a header
     // cut short are refused as not a song instead of being trusted.
-    if (channelCount < 1 || channelCount > 9) {
+    if (!r.Ok() || channelCount < 1 || channelCount > 9) {
         return -2;
     }
     const auto n = static_cast<std::size_t>(channelCount);
-    const std::size_t headerSize = 14 + 18 * n;
-    if (bytes.size() < headerSize) {
+    InstrumentRecord instruments[9];
+    for (std::size_t k = 0; k < n; ++k) {
+        InstrumentRecord& i = instruments[k];
+        for (int16_t* word : {&i.CarrierCharacter, &i.CarrierLevel, &i.CarrierAttackDecay,
+                              &i.CarrierSustainRelease, &i.ModulatorCharacter, &i.ModulatorLevel,
+                              &i.ModulatorAttackDecay, &i.ModulatorSustainRelease}) {
+            *word = r.S16();
+        }
+    }
+    const int16_t songLength = r.S16();
+    int16_t enabled[9];
+    for (std::size_t k = 0; k < n; ++k) {
+        enabled[k] = r.S16();
+    }
+    if (!r.Ok()) {
         return -2;
     }
-    const int16_t songLength = Word(bytes, 12 + 16 * n);
     const long upper = (static_cast<long>(channelCount) + 1) * songLength;
     if (songLength < 1 || upper > 32767) {
         return -2;
@@ -77,10 +81,7 @@ int16_t LoadSong(const std::string& fileName) {
 
     state.ChannelCount = channelCount;
     for (int k = 1; k <= channelCount; ++k) {
-        const std::size_t record = 12 + 16 * static_cast<std::size_t>(k - 1);
-        for (std::size_t w = 0; w < 8; ++w) {
-            state.Instrument[w] = Word(bytes, record + 2 * w);
-        }
+        state.Instrument = instruments[k - 1];
         SetChannelInstrument(k);
     }
     state.SongLength = songLength;
@@ -89,7 +90,7 @@ int16_t LoadSong(const std::string& fileName) {
     state.ChannelState.assign(n + 1, ChannelRecord{});
     for (std::size_t k = 1; k <= n; ++k) {
         ChannelRecord& c = state.ChannelState[k];
-        c.Enabled = Word(bytes, 12 + 16 * n + 2 + 2 * (k - 1));
+        c.Enabled = enabled[k - 1];
         c.Pos = 1;
         c.Octave = 4;
     }
@@ -98,11 +99,11 @@ int16_t LoadSong(const std::string& fileName) {
     // file is copied as well (songs end on a whole word, so that changes nothing).
     // Safer than the original: event data beyond the array are ignored.
     const std::size_t capacity = static_cast<std::size_t>(upper) * 2;
-    const std::size_t eventBytes = std::min(bytes.size() - headerSize, capacity);
-    for (std::size_t i = 0; i < eventBytes; ++i) {
+    const std::span<const uint8_t> events = r.Bytes(std::min(r.Remaining(), capacity));
+    for (std::size_t i = 0; i < events.size(); ++i) {
         int16_t& element = state.SongEvents[1 + i / 2];
         const auto old = static_cast<uint16_t>(element);
-        const uint16_t b = bytes[headerSize + i];
+        const uint16_t b = events[i];
         const auto word = (i % 2 == 0) ? static_cast<uint16_t>((old & 0xFF00) | b)
                                        : static_cast<uint16_t>((old & 0x00FF) | (b << 8));
         element = static_cast<int16_t>(word);

@@ -3,13 +3,14 @@
 #include "selection/picture_file.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <vector>
+#include <cstdint>
 
+#include "common/byte_reader.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
 #include "shell/title.hpp"
@@ -17,8 +18,6 @@
 namespace selection {
 
 namespace {
-
-constexpr int kHeaderBytes = 7;
 
 // A picture file the game cannot use: the message names it at the top left of the character
 // grid and the program ends.
@@ -30,59 +29,83 @@ constexpr int kHeaderBytes = 7;
     graphics::SetTextCursor(1, 1);
     graphics::PrintText(what, true);
     graphics::PrintText(fileName, true);
+    platform::FileFails(fileName, what);
     platform::EndProgram(1);
+}
+
+// The whole picture file; one that cannot be read ends the program with a message naming it.
+std::string ReadPictureFile(const std::string& fileName) {
+    std::string bytes;
+    if (platform::ReadWholeFile(fileName, bytes) != 0) {
+        PictureFails("Picture file not found:", fileName);
+    }
+    return bytes;
 }
 
 }  // namespace
 
-void LoadFileImage(const std::string& fileName, std::span<uint8_t> buffer) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        PictureFails("Picture file not found:", fileName);
-    }
-    uint8_t header[kHeaderBytes] = {};
-    if (!in.read(reinterpret_cast<char*>(header), kHeaderBytes)) {
-        PictureFails("Picture file too short:", fileName);
-    }
+PictureProblem CopyImageBytes(std::span<const uint8_t> bytes, std::span<uint8_t> buffer) {
+    common::ByteReader r(bytes);
     // Bytes 0..4 (type, segment, offset) mean nothing to the game; only the length counts.
-    const std::size_t length = header[5] | (header[6] << 8);
+    r.Skip(5);
+    const std::size_t length = r.U16();
+    if (!r.Ok()) {
+        return PictureProblem::TooShort;
+    }
     // Safer than the original: a data block larger than the buffer it is meant for is refused
     // before a byte is copied, never written past the buffer's end.
     if (length > buffer.size()) {
-        PictureFails("Picture file too large:", fileName);
+        return PictureProblem::TooLarge;
     }
-    std::vector<char> data(length);
-    in.read(data.data(), static_cast<std::streamsize>(length));
     // Safer than the original: a file shorter than its header says is refused, and the buffer
     // is left as it was.
-    if (static_cast<std::size_t>(in.gcount()) != length) {
-        PictureFails("Picture file too short:", fileName);
+    const std::span<const uint8_t> data = r.Bytes(length);
+    if (!r.Ok()) {
+        return PictureProblem::TooShort;
     }
-    std::copy(data.begin(), data.end(), reinterpret_cast<char*>(buffer.data()));
+    std::copy(data.begin(), data.end(), buffer.begin());
+    return PictureProblem::None;
 }
 
-void ReadPalette(const std::string& fileName, long p, int n, bool tickMusic) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        PictureFails("Picture file not found:", fileName);
-    }
+bool PaletteFromBytes(std::span<const uint8_t> bytes, long p, int n, bool tickMusic) {
+    common::ByteReader r(bytes);
     // The two bytes before the palette are read and dropped: that read puts the file at p.
-    char skipped[2];
-    in.seekg(p - 2);
-    in.read(skipped, 2);
+    // (A place before the file's start reads nothing.)
+    r.Seek(p >= 2 ? static_cast<std::size_t>(p - 2) : SIZE_MAX);
+    r.Skip(2);
     for (int i = 0; i < n; ++i) {
         if (tickMusic) {
             music::TickIfPlaying();
         }
         for (int k = 1; k <= 3; ++k) {
-            char c = 0;
+            const uint8_t c = r.U8();
             // Safer than the original: a palette cut short by the end of the file is refused
             // instead of filling the registers with whatever the read left behind.
-            if (!in.get(c)) {
-                PictureFails("Picture file too short:", fileName);
+            if (!r.Ok()) {
+                return false;
             }
-            graphics::palette.TargetPalette[i][k] = static_cast<uint8_t>(c);
+            graphics::palette.TargetPalette[i][k] = c;
         }
+    }
+    return true;
+}
+
+void LoadFileImage(const std::string& fileName, std::span<uint8_t> buffer) {
+    const std::string bytes = ReadPictureFile(fileName);
+    switch (CopyImageBytes(common::AsBytes(bytes), buffer)) {
+    case PictureProblem::None:
+        return;
+    case PictureProblem::TooShort:
+        PictureFails("Picture file too short:", fileName);
+    case PictureProblem::TooLarge:
+        PictureFails("Picture file too large:", fileName);
+    }
+}
+
+void ReadPalette(const std::string& fileName, long p, int n, bool tickMusic) {
+    const std::string bytes = ReadPictureFile(fileName);
+    if (!PaletteFromBytes(common::AsBytes(bytes), p, n, tickMusic)) {
+        PictureFails("Picture file too short:", fileName);
     }
 }
 

@@ -55,8 +55,8 @@ void DarkenPicture() {
         graphics::DrawText(kFarewellLines[line], p.uprightX, p.y, 1, 1, 10, 252);
         graphics::DrawText(kFarewellLines[line], p.slantedX, p.y + 8, 1, 1, 1, 251);
     }
-    // Kept as the game has it: a button still held from the click on "Get outta here" ends
-    // the wait at once.
+    // A button still held from the click on "Get outta here", or on OK of the quit question,
+    // must come up first: the message is seen until a fresh click or a key.
     input::WaitForClick();
     platform::EndProgram(0);
 }

@@ -234,9 +234,8 @@ void PutPieceBack(const DropCorner& drop) {
     input::WaitForClick();
 }
 
-// Step 4, screen 3: five tips, fading line by line down the ramp.
-// Kept as the game has it: a button still held from the click that ended the previous wait
-// ends this screen's wait at once, and so on to the end of the sequence.
+// Step 4, screen 3: five tips, fading line by line down the ramp. A button still held from
+// the click that ended the page before must come up before a click ends this one.
 void TipsScreen() {
     graphics::FillBox(0, 0, 319, 200, 1);
     selection::TileBackground();
@@ -274,12 +273,12 @@ void HowToPlayScreens() {
         switch (game.TutorialStep) {
         case 0:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(158, 105, 225, 135, 38);
+                puzzle::CheckHotSpot(kDemoBoxSpot);
             }
             break;
         case 1:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(261, 108, 294, 141, 39);
+                puzzle::CheckHotSpot(kDemoFrameSpot);
             }
             break;
         case 2: case 3: case 4:

@@ -63,9 +63,8 @@ constexpr TextLine kEarlierGames[] = {
     {kClickToContinue, 28, 189, 1, 1, 6, 192},
 };
 
-// No fade: the page shows while it is being drawn.
-// Kept as the game has it: the wait does not wait for the button to come up, so a button
-// still held from the click that ended the previous page ends this one at once.
+// No fade: the page shows while it is being drawn. A button still held from the click that
+// ended the page before must come up before a click ends this one.
 void ShowPage(std::span<const TextLine> lines) {
     selection::TileBackground();
     graphics::DrawLines(lines);

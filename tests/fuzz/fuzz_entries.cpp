@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One entry per file loader of the game: the bytes become the file, the loader reads it.
+// One entry per file loader of the game: the loader reads the bytes, or they become the file
+// the loader reads.
 #include "fuzz/fuzz_entries.hpp"
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
 #include "input/mouse.hpp"
+#include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "music/sequencer.hpp"
 #include "music/song.hpp"
@@ -62,14 +64,19 @@ const std::string& PrivateFolder() {
 // Each input is written into the private folder, emptied first, made the current directory
 // for the loader; the one before comes back afterwards (libFuzzer reads its corpus by
 // relative paths). The machine is powered on once.
+// The machine, powered on once.
+void MachineOn() {
+    static const bool started = [] {
+        platform::headless::Start({});
+        return true;
+    }();
+    (void)started;
+}
+
 class InPrivateFolder {
 public:
     InPrivateFolder() : previous_(fs::current_path()) {
-        static const bool started = [] {
-            platform::headless::Start({});
-            return true;
-        }();
-        (void)started;
+        MachineOn();
         fs::current_path(PrivateFolder());
         for (const auto& entry : fs::directory_iterator(PrivateFolder())) {
             fs::remove_all(entry.path());
@@ -173,9 +180,8 @@ bool SameSlot(const puzzle::SavedSlot& a, const puzzle::SavedSlot& b) {
 }  // namespace
 
 Outcome FuzzFont(const uint8_t* data, std::size_t size) {
-    const InPrivateFolder folder;
-    WriteInput("standard.vlf", data, size);
-    const Outcome outcome = Guarded([] { graphics::LoadFont(); });
+    MachineOn();
+    const Outcome outcome = Guarded([&] { graphics::LoadFontBytes({data, size}); });
     if (outcome == Outcome::Loaded) {
         // Every glyph drawn in every style, as the screens draw them.
         std::string all;
@@ -190,11 +196,13 @@ Outcome FuzzFont(const uint8_t* data, std::size_t size) {
 }
 
 Outcome FuzzSong(const uint8_t* data, std::size_t size) {
-    const InPrivateFolder folder;
+    MachineOn();
     music::ResetMusic();
-    WriteInput("tsl2_1.vlj", data, size);
     int16_t result = 0;
-    Outcome outcome = Guarded([&] { result = music::LoadSong("tsl2_1.vlj"); });
+    Outcome outcome = Guarded([&] {
+        music::ResetFmChip();
+        result = music::LoadSongBytes({data, size});
+    });
     Require(outcome == Outcome::Loaded, "the song loader ended the program");
     Require(result == 1 || result == -1 || result == -2 || result == -3,
             "the song loader gave a result it does not have");
@@ -213,8 +221,8 @@ Outcome FuzzSong(const uint8_t* data, std::size_t size) {
 }
 
 Outcome FuzzPicture(const uint8_t* data, std::size_t size) {
-    const InPrivateFolder folder;
-    WriteInput("picture.v~l", data, size);
+    MachineOn();
+    const std::span<const uint8_t> bytes(data, size);
     // The four buffers the game loads pictures into, each exactly its size, and where each
     // is drawn: the puzzle picture, the title picture, the title tile, the dialog tile.
     struct Capacity {
@@ -230,17 +238,19 @@ Outcome FuzzPicture(const uint8_t* data, std::size_t size) {
     Outcome any = Outcome::Refused;
     for (const Capacity& c : kCapacities) {
         std::vector<uint8_t> buffer(c.bytes, 0xA5);
-        const Outcome outcome = Guarded([&] {
-            selection::LoadFileImage("picture.v~l", buffer);
-            graphics::PutBlock(c.x, c.y, buffer, c.action);
-        });
+        if (selection::CopyImageBytes(bytes, buffer) != selection::PictureProblem::None) {
+            Require(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0xA5; }),
+                    "a refused picture changed the buffer");
+            continue;
+        }
+        const Outcome outcome = Guarded([&] { graphics::PutBlock(c.x, c.y, buffer, c.action); });
         if (outcome == Outcome::Loaded) {
             any = Outcome::Loaded;
         }
     }
     // The title palette and a puzzle palette.
-    Guarded([] { selection::ReadPalette("picture.v~l", 16871, 256, false); });
-    Guarded([] { selection::ReadPalette("picture.v~l", 45455, 251, false); });
+    selection::PaletteFromBytes(bytes, 16871, 256, false);
+    selection::PaletteFromBytes(bytes, 45455, 251, false);
     return any;
 }
 

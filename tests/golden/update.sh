@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 preset=check
 build="$here/build-$preset"
-cmake --preset "$preset" -S "$here" >/dev/null
+"$here/scripts/configure.sh" "$preset" >/dev/null
 cmake --build "$build" -j 8 >"$build/golden-update-build.log" || {
     tail -30 "$build/golden-update-build.log"
     exit 1

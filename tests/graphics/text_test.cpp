@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The font file and the text renderer: loading, the ten styles pixel by pixel, the time.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "music/music_state.hpp"
@@ -61,8 +64,7 @@ class TextTest : public testing_support::MachineTest {
 protected:
     // Loads a font made of these cells.
     void UseFont(std::initializer_list<InkCell> cells, int w = 8, int h = 8) {
-        folder_.Write("standard.vlf", FontFile(cells, w, h));
-        graphics::LoadFont();
+        graphics::LoadFontBytes(common::AsBytes(FontFile(cells, w, h)));
     }
     GameFolder folder_;
 };
@@ -74,8 +76,7 @@ TEST_F(TextTest, BitsRunColumnByColumnFromBitZeroOfEachWord) {
     std::string file = FontFile({});
     file[30] = 0x01;
     file[31] = static_cast<char>(0x80);
-    folder_.Write("standard.vlf", file);
-    graphics::LoadFont();
+    graphics::LoadFontBytes(common::AsBytes(file));
     EXPECT_EQ(graphics::font.GlyphWidth, 8);
     EXPECT_EQ(graphics::font.GlyphHeight, 8);
     for (int p = 1; p <= 16384; ++p) {
@@ -86,10 +87,23 @@ TEST_F(TextTest, BitsRunColumnByColumnFromBitZeroOfEachWord) {
 TEST_F(TextTest, AFileShorterThanItsHeaderSaysLeavesTheMissingBitsZero) {
     std::string file = FontFile({}, 8, 8, 33);  // the header and three bytes of bits
     file[30] = file[31] = file[32] = static_cast<char>(0xFF);
-    folder_.Write("standard.vlf", file);
-    graphics::LoadFont();
+    graphics::LoadFontBytes(common::AsBytes(file));
     for (int p = 1; p <= 16384; ++p) {
         ASSERT_EQ(graphics::font.FontBits[p], p <= 24 ? 1 : 0) << "cell " << p;
+    }
+    // A file that ends inside the sizes keeps what it has of them: the width's low byte.
+    struct Case {
+        std::size_t bytes;
+        int width, height;
+    } cases[] = {{6, 0, 0}, {7, 8, 0}, {9, 8, 8}, {10, 8, 8}};
+    for (const Case& c : cases) {
+        graphics::LoadFontBytes(common::AsBytes(FontFile({{65, 0, 0}}, 8, 8, c.bytes)));
+        EXPECT_EQ(graphics::font.GlyphWidth, c.width) << c.bytes << " bytes";
+        EXPECT_EQ(graphics::font.GlyphHeight, c.height) << c.bytes << " bytes";
+        EXPECT_EQ(std::count(std::begin(graphics::font.FontBits),
+                             std::end(graphics::font.FontBits), 1),
+                  0)
+            << c.bytes << " bytes";
     }
 }
 
@@ -117,6 +131,16 @@ TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
     }
 }
 
+// A font file that cannot even be looked at (a link to itself) is not found: the message, and
+// no exception out of the file calls.
+TEST_F(TextTest, AFontThatCannotBeLookedAtIsNotFound) {
+    std::filesystem::create_symlink("standard.vlf",
+                                    std::filesystem::path(folder_.Path()) / "standard.vlf");
+    EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), 1);
+    ASSERT_FALSE(platform::headless::PrintedTexts().empty());
+    EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font File Not Found!");
+}
+
 TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {
     folder_.Write("standard.vlf", "ab");
     EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
@@ -128,8 +152,9 @@ TEST_F(TextTest, NegativeGlyphSizesReadNoGlyphs) {
     std::string file = FontFile({}, 8, 8);
     file[6] = file[7] = file[8] = file[9] = '\xEC';  // -4884 x -4884
     file.append(70000, '\xFF');
-    folder_.Write("standard.vlf", file);
-    EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
+    EXPECT_EQ(testing_support::RunUnderScript(
+                  "wait 1", [&file] { graphics::LoadFontBytes(common::AsBytes(file)); }),
+              -1);
     for (int p = 1; p <= 16384; ++p) {
         ASSERT_EQ(graphics::font.FontBits[p], 0) << "cell " << p;
     }
@@ -139,12 +164,12 @@ TEST_F(TextTest, NegativeGlyphSizesReadNoGlyphs) {
 
 TEST_F(TextTest, GlyphsTooLargeForTheCellTableAreRefused) {
     // 16 x 16 glyphs would need 32768 cells; the table has 16384.
-    folder_.Write("standard.vlf",
-                  std::string(FontFile({}, 16, 16)).replace(30, 4096, 4096, '\xFF'));
-    const int status = testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); });
+    const std::string file = std::string(FontFile({}, 16, 16)).replace(30, 4096, 4096, '\xFF');
+    const int status = testing_support::RunUnderScript(
+        "wait 1", [&file] { graphics::LoadFontBytes(common::AsBytes(file)); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(graphics::font.GlyphWidth, 0);
-    EXPECT_TRUE(folder_.Exists("standard.vlf"));
+    EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font file damaged!");
 }
 
 // ---- Placing glyphs ---------------------------------------------------------------------------

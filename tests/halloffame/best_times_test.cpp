@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "common/byte_reader.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -67,12 +69,34 @@ TEST_F(BestTimesTest, MissingFileIsCreatedEmptyAndLaterWrittenAs400Bytes) {
 }
 
 TEST_F(BestTimesTest, ShortFileLeavesTheEntriesBeyondItsEnd) {
+    // Two records and the start of a third, cut at each length: a time or initials cut off by
+    // the end keep what they held.
+    const std::string file("\x05\x00" "ABC" "\x07\x00" "DEF" "\x09", 11);
+    struct Case {
+        std::size_t bytes;
+        int16_t time2;
+        const char* initials2;
+        int16_t time3;
+    } cases[] = {{5, 88, "old", 99}, {6, 88, "old", 99}, {7, 7, "old", 99},
+                 {9, 7, "old", 99},  {10, 7, "DEF", 99}, {11, 7, "DEF", 99}};
+    for (const Case& c : cases) {
+        best = {};
+        best.Times[2] = 88;
+        std::copy_n("old", 3, best.BestInitials[2]);
+        best.Times[3] = 99;
+        halloffame::DecodeBestTimes(common::AsBytes(file.substr(0, c.bytes)));
+        EXPECT_EQ(best.Times[1], 5) << c.bytes;
+        EXPECT_EQ(std::string(best.BestInitials[1], 3), "ABC") << c.bytes;
+        EXPECT_EQ(best.Times[2], c.time2) << c.bytes;
+        EXPECT_EQ(std::string(best.BestInitials[2], 3), c.initials2) << c.bytes;
+        EXPECT_EQ(best.Times[3], c.time3) << c.bytes;
+    }
+    // And so through the file.
     GameFolder folder;
-    folder.Write("ptimes.vl!", std::string("\x05\x00" "ABC" "\x07\x00", 7));
+    folder.Write("ptimes.vl!", file.substr(0, 7));
+    best = {};
     best.Times[3] = 99;
     halloffame::ReadBestTimes();
-    EXPECT_EQ(best.Times[1], 5);
-    EXPECT_EQ(std::string(best.BestInitials[1], 3), "ABC");
     EXPECT_EQ(best.Times[2], 7);
     EXPECT_EQ(std::string(best.BestInitials[2], 3), std::string(3, '\0'));
     EXPECT_EQ(best.Times[3], 99);

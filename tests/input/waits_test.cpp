@@ -36,11 +36,42 @@ TEST_F(WaitsTest, DelayLastsUntilTheNextTick) {
     }
 }
 
-TEST_F(WaitsTest, ClickWaitEndsAtOnceOnAHeldButton) {
-    platform::HandButtons(1);
-    const double start = platform::headless::Now();
-    input::WaitForClick();
-    EXPECT_LT(platform::headless::Now() - start, 0.001);
+// A button already down when the wait begins (the click that ended the page before) has to
+// come up first; then a fresh press, or a key at any time, ends the wait.
+TEST_F(WaitsTest, AButtonHeldWhenTheWaitBeginsMustComeUpFirst) {
+    struct Case {
+        const char* name;
+        bool heldAtStart;
+        const char* script;
+        double endsAt;  // seconds into the script; -1: the wait outlasts it
+    };
+    const Case cases[] = {
+        {"a press ends a wait begun with the button up", false, "wait 0.5\ndown left\nwait 1\n",
+         0.5},
+        {"held throughout: no end", true, "wait 2\n", -1},
+        {"held, released, pressed again", true, "wait 0.5\nup left\nwait 0.5\ndown left\nwait 1\n",
+         1.0},
+        {"held, then a key", true, "wait 0.5\nkey a\nwait 1\n", 0.5},
+        {"held, then a release and a press quicker than the wait's loop", true,
+         "wait 0.5\nup left\nwait 0.5\nup left\ndown left\nup left\nwait 1\n", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetEverything();
+        input::MouseDetect();
+        platform::HandButtons(c.heldAtStart ? 1 : 0);
+        double endedAt = -1;
+        const int status = RunUnderScript(c.script, [&] {
+            input::WaitForClick();
+            endedAt = platform::headless::Now() - 43200;
+        });
+        if (c.endsAt < 0) {
+            EXPECT_EQ(status, 100);
+        } else {
+            EXPECT_EQ(status, -1);
+            EXPECT_NEAR(endedAt, c.endsAt, 0.01);
+        }
+    }
 }
 
 TEST_F(WaitsTest, AKeyAlreadyQueuedEndsTheWaitAndIsUsedUp) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "music/music_state.hpp"
 #include "music/song.hpp"
 #include "music_test_support.hpp"
@@ -89,9 +90,10 @@ TEST_F(SongLoaderTest, ResultsOfSmallFiles) {
         {"event array of 32767 words", SongFile(6, 4681, {}), 1},
     };
     for (const Case& c : cases) {
-        folder_.Write("song.vlj", c.bytes);
-        EXPECT_EQ(music::LoadSong("song.vlj"), c.result) << c.what;
+        EXPECT_EQ(music::LoadSongBytes(common::AsBytes(c.bytes)), c.result) << c.what;
     }
+    folder_.Write("song.vlj", good);
+    EXPECT_EQ(music::LoadSong("song.vlj"), 1);
     EXPECT_EQ(music::LoadSong("missing.vlj"), -1);
     EXPECT_FALSE(folder_.Exists("missing.vlj")) << "the existence test created the file";
 }
@@ -160,8 +162,7 @@ TEST_F(SongLoaderTest, EventDataBeyondTheArrayAreIgnored) {
     // 2 channels x length 2: an array of 6 words; the file holds 9 and an odd byte.
     std::string bytes = SongFile(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     bytes += '\x05';
-    folder_.Write("song.vlj", bytes);
-    ASSERT_EQ(music::LoadSong("song.vlj"), 1);
+    ASSERT_EQ(music::LoadSongBytes(common::AsBytes(bytes)), 1);
     EXPECT_EQ(music::state.SongEvents, (std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6}));
     // Anything beyond the array reads as 0.
     EXPECT_EQ(music::SongEvent(7), 0);
@@ -171,8 +172,7 @@ TEST_F(SongLoaderTest, EventDataBeyondTheArrayAreIgnored) {
 TEST_F(SongLoaderTest, TheLastByteOfAnOddFileIsCopiedAsALowByte) {
     std::string bytes = SongFile(1, 4, {0x0102});
     bytes += '\x41';
-    folder_.Write("song.vlj", bytes);
-    ASSERT_EQ(music::LoadSong("song.vlj"), 1);
+    ASSERT_EQ(music::LoadSongBytes(common::AsBytes(bytes)), 1);
     EXPECT_EQ(music::state.SongEvents[1], 0x0102);
     EXPECT_EQ(music::state.SongEvents[2], 0x41);
 }

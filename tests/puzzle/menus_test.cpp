@@ -101,6 +101,7 @@ TEST_F(MenuTest, FileMenuFollowsTheHeldButtonAndClosesOffThePanel) {
 
 TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
     int a = 0, b = 0;
+    bool farewellShown = false;
     Steps steps;
     steps.ChooseSize(0)
         .TakeAndDrop(At(100, 100))
@@ -122,9 +123,64 @@ TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
         })
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5")
-        .Do([] { EXPECT_EQ(music::state.SoundOff, 1); })  // the farewell screen is on
+        .Do([&farewellShown] {
+            // The farewell screen is on, and the click on OK has not ended it.
+            EXPECT_EQ(music::state.SoundOff, 1);
+            farewellShown = true;
+        })
         .Then("click 10 10\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), 0);
+    EXPECT_TRUE(farewellShown);
+}
+
+// Screens that read no keys drop what was typed while they were up, so a key cannot act on
+// the next screen that reads keys (an Esc would quit the game without asking).
+TEST_F(MenuTest, KeysTypedWhereNoKeysAreReadAreDroppedThere) {
+    const std::string quit = "move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\n"
+                             "wait 0.2\n";
+    const std::string restart = "move 30 5\ndown left\nwait 0.05\nmove 35 34\nwait 0.05\n"
+                                "up left\nwait 0.2\n";
+    struct Case {
+        const char* name;
+        std::string beforeSize;  // on the size chooser, before DONE
+        std::string inGame;
+    };
+    const Case cases[] = {
+        {"Esc on the size chooser", "key Esc\nwait 0.2\n", "wait 1\n"},
+        {"Esc in the quit question, then Cancel", "", quit + "key Esc\nwait 0.2\nclick 180 100\nwait 1\n"},
+        {"Esc in the restart question, then Cancel", "",
+         restart + "key x\nkey Esc\nwait 0.2\nclick 180 100\nwait 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetEverything();
+        Steps steps;
+        steps.Then("wait 0.5\n" + c.beforeSize + "click 150 185\nwait 5\n" + c.inGame);
+        steps.Do([] {
+            // Still in the game, nothing left in the keyboard queue.
+            EXPECT_EQ(music::state.SoundOff, 0);
+            EXPECT_EQ(board.PieceCount, 50);
+            EXPECT_EQ(Pixel(40, 75), 0);
+            EXPECT_EQ(input::ReadKey(), "");
+        });
+        EXPECT_EQ(steps.Run(Play), 100);
+    }
+    // Restart confirmed: the title that follows finds no key typed in the question.
+    testing_support::ResetEverything();
+    Steps steps;
+    steps.ChooseSize(0).Then(restart + "key Esc\nwait 0.2\nclick 130 100\nwait 0.5");
+    EXPECT_EQ(steps.Run(Play), -1);
+    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::ReadKey(), "");
+    // Quit confirmed: the farewell waits for a click of its own, not for a key typed before.
+    testing_support::ResetEverything();
+    bool farewellShown = false;
+    steps.ChooseSize(0)
+        .Then(quit + "key a\nwait 0.2\nclick 130 100\nwait 0.5")
+        .Do([&farewellShown] { farewellShown = music::state.SoundOff == 1; })
+        .Then("click 10 10\nwait 0.5");
+    EXPECT_EQ(steps.Run(Play), 0);
+    EXPECT_TRUE(farewellShown);
 }
 
 TEST_F(MenuTest, RestartConfirmedEndsTheGame) {

@@ -430,14 +430,20 @@ TEST_F(PlayTest, FirstSongEndIsFollowedBySilenceLaterEndsAreNot) {
 }
 
 TEST_F(PlayTest, EscQuitsWithoutAQuestionEvenDuringADrag) {
+    bool farewellShown = false;
     Steps steps;
     steps.ChooseSize(0)
         .ShowAPiece()
         .TakeShown()
         .Then("move 150 100\nwait 0.05\nkey Esc\nwait 0.5\nup left\nwait 0.5")
-        .Do([] { EXPECT_EQ(music::state.SoundOff, 1); })  // the farewell screen is on
+        .Do([&farewellShown] {
+            // The farewell screen is on: the button held through the Esc did not end it.
+            EXPECT_EQ(music::state.SoundOff, 1);
+            farewellShown = true;
+        })
         .Then("click 10 10\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), 0);
+    EXPECT_TRUE(farewellShown);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "music/music_state.hpp"
@@ -70,9 +71,10 @@ protected:
 TEST_F(PictureFileTest, CopiesTheDataBlockToTheStartOfTheBufferWhateverTheFirstBytesHold) {
     for (const std::array<char, 5> head :
          {std::array<char, 5>{0, 0, 0, 0, 0}, std::array<char, 5>{'\xFD', 1, 2, 3, 4}}) {
-        folder_.Write("pic.v~l", PictureFile("ABCDEFGH", 6, head, 3));
         std::vector<uint8_t> buffer(10, '.');
-        selection::LoadFileImage("pic.v~l", buffer);
+        EXPECT_EQ(selection::CopyImageBytes(
+                      common::AsBytes(PictureFile("ABCDEFGH", 6, head, 3)), buffer),
+                  selection::PictureProblem::None);
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ABCDEF....");
     }
 }
@@ -129,12 +131,12 @@ TEST_F(PictureFileTest, TheBuffersOfTheGameAreTheLimits) {
         SCOPED_TRACE(c.capacity);
         ASSERT_EQ(c.buffer.size(), c.capacity);
         for (const std::size_t length : {c.capacity, c.capacity + 1}) {
-            folder_.Write("pic.v~l",
-                          PictureFile(std::string(length, 'x'), static_cast<int>(length)));
+            const std::string file =
+                PictureFile(std::string(length, 'x'), static_cast<int>(length));
             std::fill(c.buffer.begin(), c.buffer.end(), 0);
-            const int status =
-                RunUnderScript("wait 1", [&] { selection::LoadFileImage("pic.v~l", c.buffer); });
-            EXPECT_EQ(status, length == c.capacity ? -1 : 1);
+            EXPECT_EQ(selection::CopyImageBytes(common::AsBytes(file), c.buffer),
+                      length == c.capacity ? selection::PictureProblem::None
+                                           : selection::PictureProblem::TooLarge);
             EXPECT_EQ(c.buffer.back(), length == c.capacity ? 'x' : 0);
         }
     }

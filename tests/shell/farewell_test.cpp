@@ -73,7 +73,7 @@ TEST_F(FarewellTest, DarkensTheWorkingValuesOfThePictureRegisters) {
 }
 
 // The wait: the right button does nothing, a key or the left button ends the program with
-// status 0, and a left button still held from the click that led here ends it at once.
+// status 0, and a left button still held from the click that led here must come up first.
 TEST_F(FarewellTest, EndsOnAKeyOrTheLeftButtonOnly) {
     struct Case {
         const char* name;
@@ -84,7 +84,9 @@ TEST_F(FarewellTest, EndsOnAKeyOrTheLeftButtonOnly) {
         {"right button only", "rclick 100 100\nwait 0.2\n", 100},
         {"a key", "wait 0.05\nkey Esc\nwait 0.05\n", 0},
         {"the left button", "wait 0.05\nclick 100 100\n", 0},
-        {"held from before", "down left\nwait 0.0002\nup left\nwait 0.2\n", 0},
+        {"held from before", "down left\nwait 0.0002\nup left\nwait 0.2\n", 100},
+        {"held from before, then a click", "down left\nwait 0.1\nup left\nwait 0.1\n"
+                                           "click 100 100\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

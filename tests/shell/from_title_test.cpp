@@ -84,4 +84,20 @@ TEST_F(FromTitleTest, EveryWayBackReachesTheTitleAndTheFarewellEndsTheGame) {
     EXPECT_TRUE(farewellWaited);
 }
 
+// "Get outta here" is chosen on the press; the farewell it leads to stays up until a fresh
+// click, not ended by the button still held from that press.
+TEST_F(FromTitleTest, GetOuttaHereShowsTheFarewellUntilAClick) {
+    bool farewellShown = false;
+    Commands script;
+    Then(script, "wait 2\nmove 150 190\nwait 0.2\nclick 150 190\nwait 1\n");
+    ThenCheck(script, [&] {
+        EXPECT_EQ(music::state.SoundOff, 1);
+        EXPECT_FALSE(platform::PointerVisible());
+        farewellShown = true;
+    });
+    Then(script, "click 150 150\nwait 0.5\n");
+    EXPECT_EQ(RunGame(script), 0);
+    EXPECT_TRUE(farewellShown);
+}
+
 }  // namespace

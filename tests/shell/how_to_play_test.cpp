@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The how-to-play sequence: the demonstration's steps driven by the hand, the drag and its
-// range, the right click on the piece, Esc, and the waits that a held button ends at once.
+// range, the right click on the piece, Esc, and the waits that one click ends one at a time.
 #include "shell/how_to_play.hpp"
 
 #include <cmath>
@@ -90,8 +90,19 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
          kPieceAt150 + "key Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n", 100, 4, -1, -1, -1, -1},
         {"a key moves on one screen at a time",
          kPieceAt150 + "rclick 165 165\nwait 0.05\nkey a\nwait 0.1\n", 100, 4, -1, -1, -1, -1},
-        {"a held button ends the waits of steps 3, 4 and 5 at once",
-         kPieceAt150 + "rclick 165 165\nwait 0.05\ndown left\nwait 0.1\n", -1, 5, -1, -1, -1, 0},
+        {"a click on the page of step 3 leads to the tips and no further",
+         kPieceAt150 + "rclick 165 165\nwait 0.05\nclick 10 10\nwait 0.1\n", 100, 4, -1, -1, -1,
+         -1},
+        {"a held button ends the wait of step 3 only",
+         kPieceAt150 + "rclick 165 165\nwait 0.05\ndown left\nwait 0.1\n", 100, 4, -1, -1, -1, -1},
+        {"a click on the tips leads to the closing page and no further",
+         kPieceAt150 + "rclick 165 165\nwait 0.05\nclick 10 10\nwait 0.05\nclick 10 10\n"
+                       "wait 0.1\n",
+         100, 5, -1, -1, -1, -1},
+        {"one click a page to the end",
+         kPieceAt150 + "rclick 165 165\nwait 0.05\nclick 10 10\nwait 0.05\nclick 10 10\n"
+                       "wait 0.05\nclick 10 10\nwait 0.1\n",
+         -1, 5, -1, -1, -1, 0},
         {"keys through to the end",
          kPieceAt150 + "rclick 165 165\nwait 0.05\nkey a\nwait 0.05\nkey b\nwait 0.05\nkey c\n"
                        "wait 0.05\n",

@@ -29,9 +29,13 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
         {"right clicks end no page", "rclick 100 100\nrclick 100 100\nwait 0.1\n", 100},
         {"two pages are not enough", "key a\nwait 0.05\nkey Space\nwait 0.1\n", 100},
         {"one key a page", "key a\nwait 0.05\nkey b\nwait 0.05\nkey Enter\nwait 0.05\n", -1},
-        {"a click held for a while runs through every page", "click 100 100\nwait 0.1\n", -1},
+        {"a click ends one page only", "click 100 100\nwait 0.1\n", 100},
+        {"two clicks are not enough", "click 100 100\nclick 100 100\nwait 0.1\n", 100},
+        {"one click a page", "click 100 100\nclick 100 100\nclick 100 100\nwait 0.1\n", -1},
         {"three keys waiting in the queue", "key a\nkey b\nkey c\nwait 0.1\n", -1},
-        {"a held button ends every page at once", "down left\nwait 0.1\n", -1},
+        {"a button held from before ends no page", "down left\nwait 0.1\n", 100},
+        {"a button held from before, then a key a page",
+         "down left\nwait 0.05\nkey a\nwait 0.05\nkey b\nwait 0.05\nkey c\nwait 0.1\n", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop's chip samples for a register log, for the web build's chip test: the log's
-// writes through the desktop's FM chip and timed writes (TimedOpl), rendered block by block
-// on the schedule that chip_test.mjs gives the browser build's chip.
+// The desktop's sound for a register log, for the web build's chip test: the log's writes
+// through the desktop's FM chip, timed writes (TimedOpl) and output stage, rendered block by
+// block on the schedule that chip_test.mjs gives the browser build's chip.
 //
-//   tessal2-chip-render LOG SECONDS OUT
+//   tessal2-chip-render LOG SECONDS CHIP OUT
 //
-// LOG holds the runner's --opl-log lines (seconds, register and value in hex); OUT gets
-// SECONDS of mono 16-bit samples at the chip's rate, little-endian.
+// LOG holds the runner's --opl-log lines (seconds, register and value in hex). CHIP gets
+// SECONDS of the chip's own samples at its rate (mono, 16-bit little-endian), OUT the output
+// stage's samples made from them (32-bit floats, little-endian).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 
 namespace {
 
@@ -35,8 +37,8 @@ double AskedAt(long k) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: tessal2-chip-render LOG SECONDS OUT\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: tessal2-chip-render LOG SECONDS CHIP OUT\n");
         return 2;
     }
     std::ifstream log(argv[1]);
@@ -48,7 +50,9 @@ int main(int argc, char** argv) {
     const long blocks = static_cast<long>(std::atof(argv[2]) * platform::OplChip::kSampleRate) /
                         kBlock;
     platform::TimedOpl chip(kLatency);
+    platform::OutputStage stage;
     std::vector<int16_t> samples(static_cast<std::size_t>(blocks) * kBlock);
+    std::vector<float> out(samples.size());
     std::size_t next = 0;
     for (long k = 0; k < blocks; ++k) {
         const double now = AskedAt(k);
@@ -58,11 +62,13 @@ int main(int argc, char** argv) {
             ++next;
         }
         chip.Render(samples.data() + k * kBlock, kBlock, now);
+        stage.Process(samples.data() + k * kBlock, out.data() + k * kBlock, kBlock);
     }
-    std::ofstream out(argv[3], std::ios::binary);
-    for (int16_t s : samples) {
-        const auto u = static_cast<uint16_t>(s);
-        out.put(static_cast<char>(u & 0xFF)).put(static_cast<char>(u >> 8));
-    }
-    return out ? 0 : 1;
+    // Both files as the machine keeps its numbers: little-endian, as the page's are.
+    std::ofstream chipFile(argv[3], std::ios::binary), outFile(argv[4], std::ios::binary);
+    chipFile.write(reinterpret_cast<const char*>(samples.data()),
+                   static_cast<std::streamsize>(samples.size() * sizeof samples[0]));
+    outFile.write(reinterpret_cast<const char*>(out.data()),
+                  static_cast<std::streamsize>(out.size() * sizeof out[0]));
+    return chipFile && outFile ? 0 : 1;
 }

@@ -5,11 +5,15 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+
+#include "platform/files.hpp"
 
 namespace pictures {
 
@@ -29,8 +33,32 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Whether an image of width x height may be read at all: at most kMaxImagePixels.
+bool SizeAllowed(long width, long height, std::string& error) {
+    if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) {
+        error = "it is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than a picture file can be made from";
+        return false;
+    }
+    return true;
+}
+
+// libpng's complaints: the first one kept as the reason, none printed.
+void PngFails(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
+    if (reason->empty()) {
+        *reason = message;
+    }
+    png_longjmp(png, 1);
+}
+void PngWarns(png_structp, png_const_charp) {}
+
 bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // Made before the jump point, so that a failure part-way still frees them.
+    std::string reason;
+    std::vector<png_bytep> rows;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, PngFails, PngWarns);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         error = "libpng could not start";
@@ -38,12 +66,16 @@ bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
-        error = "not a readable PNG";
+        error = reason.empty() ? "not a readable PNG" : "not a readable PNG (" + reason + ")";
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     png_init_io(png, f);
     png_read_info(png, info);
+    if (!SizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info), error)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -53,7 +85,7 @@ bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
-    std::vector<png_bytep> rows(image.height);
+    rows.resize(image.height);
     for (int y = 0; y < image.height; ++y) {
         rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4;
     }
@@ -72,25 +104,41 @@ void JpegFails(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
+// A warning of libjpeg means damaged data (a file cut short, a corrupt segment) that it would
+// fill in with grey: a failure here too, with libjpeg's words as the reason.
+void JpegWarns(j_common_ptr info, int level) {
+    if (level < 0) {
+        JpegFails(info);
+    }
+}
+
 bool ReadJpeg(std::FILE* f, RgbaImage& image, std::string& error) {
     jpeg_decompress_struct info{};
     JpegError jerr{};
     info.err = jpeg_std_error(&jerr.manager);
     jerr.manager.error_exit = JpegFails;
+    jerr.manager.emit_message = JpegWarns;
+    std::vector<uint8_t> row;  // made before the jump point, so that a failure frees it
     if (setjmp(jerr.jump)) {
+        char reason[JMSG_LENGTH_MAX] = "";
+        jerr.manager.format_message(reinterpret_cast<j_common_ptr>(&info), reason);
+        error = std::string("not a readable JPEG (") + reason + ")";
         jpeg_destroy_decompress(&info);
-        error = "not a readable JPEG";
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    if (!SizeAllowed(info.image_width, info.image_height, error)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     image.width = static_cast<int>(info.output_width);
     image.height = static_cast<int>(info.output_height);
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0xFF);
-    std::vector<uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    row.resize(static_cast<std::size_t>(image.width) * 3);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         JSAMPROW rows[1] = {row.data()};
@@ -150,8 +198,8 @@ bool WritePng(const std::string& path, int width, int height, int colourType,
 
 }  // namespace
 
-bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
-                      std::string& error) {
+bool EncodePictureFile(const IndexedImage& image, PaletteLayout layout, std::string& bytes,
+                       std::string& error) {
     const std::size_t length = 4 + static_cast<std::size_t>(image.width) * image.height;
     if (length > 0xFFFF) {
         error = "the image block does not fit a 16-bit length";
@@ -183,9 +231,17 @@ bool WritePictureFile(const std::string& path, const IndexedImage& image, Palett
             }
         }
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!file) {
+    bytes.assign(out.begin(), out.end());
+    return true;
+}
+
+bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
+                      std::string& error) {
+    std::string bytes;
+    if (!EncodePictureFile(image, layout, bytes, error)) {
+        return false;
+    }
+    if (platform::ReplaceFile(path, bytes) != 0) {
         error = "cannot write " + path;
         return false;
     }
@@ -231,20 +287,28 @@ bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage
 bool ReadImage(const std::string& path, RgbaImage& image, std::string& error) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) {
-        error = "cannot open " + path;
+        error = path + ": " + std::strerror(errno);
         return false;
     }
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, f.get());
+    if (std::ferror(f.get())) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
     std::rewind(f.get());
+    bool read = false;
     if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) {
-        return ReadPng(f.get(), image, error);
+        read = ReadPng(f.get(), image, error);
+    } else if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
+        read = ReadJpeg(f.get(), image, error);
+    } else {
+        error = "neither a PNG nor a JPEG image";
     }
-    if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8) {
-        return ReadJpeg(f.get(), image, error);
+    if (!read) {
+        error = path + ": " + error;
     }
-    error = path + " is neither a PNG nor a JPEG";
-    return false;
+    return read;
 }
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {

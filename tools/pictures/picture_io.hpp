@@ -36,8 +36,12 @@ inline constexpr PaletteLayout kPuzzlePalette{45455, 251};
 inline constexpr PaletteLayout kTitlePalette{16871, 256};
 inline constexpr PaletteLayout kNoPalette{};
 
-/// Writes a picture file: the 7-byte header, the image block, and the palette at its offset.
+/// A picture file's bytes: the 7-byte header, the image block, and the palette at its offset.
 /// Fails (false, with a reason) when the block would run into the palette.
+bool EncodePictureFile(const IndexedImage& image, PaletteLayout layout, std::string& bytes,
+                       std::string& error);
+
+/// Writes a picture file, made as EncodePictureFile makes it.
 bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
                       std::string& error);
 
@@ -45,7 +49,12 @@ bool WritePictureFile(const std::string& path, const IndexedImage& image, Palett
 bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage& image,
                      std::string& error);
 
-/// Reads a PNG or a JPEG (chosen by its first bytes) as true colour.
+/// The largest image ReadImage reads: 100 million pixels, 400 MB as true colour.
+inline constexpr long kMaxImagePixels = 100'000'000;
+
+/// Reads a PNG or a JPEG (chosen by its first bytes) as true colour. Fails, with a reason that
+/// starts with the path, when the file cannot be read, is neither, is damaged or is larger
+/// than kMaxImagePixels; nothing of the library's own is printed.
 bool ReadImage(const std::string& path, RgbaImage& image, std::string& error);
 
 /// Writes an indexed PNG, the palette's 6-bit intensities spread to 8 bits.

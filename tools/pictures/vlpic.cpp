@@ -49,10 +49,7 @@ int main(int argc, char** argv) {
         }
         IndexedImage picture;
         if (mode == "puzzle") {
-            // Register 0 is also the empty screen around the picture, register 15 the frame
-            // and the chooser's labels.
-            source = FitTo(source, 300, 150);
-            if (!Quantise(source, 251, {{0, 0, 0, 0}, {15, 255, 255, 255}}, picture, error) ||
+            if (!PuzzlePicture(source, picture, error) ||
                 !WritePictureFile(argv[3], picture, kPuzzlePalette, error)) {
                 return Fail(error);
             }

@@ -82,7 +82,10 @@ void PrintChannel(const songc::SongFile& song, int k) {
         default: {
             const std::string name = songc::NoteName(static_cast<int16_t>(e), octave);
             if (name.empty()) {
-                out("?" + std::to_string(e));
+                // Appended rather than "?" + ...: GCC 12 warns falsely of an overlapping copy.
+                std::string unknown = "?";
+                unknown += std::to_string(e);
+                out(unknown);
             } else if (held) {
                 out(name);
                 ticks += rowTicks;

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.hpp"
 #include "platform/machine.hpp"
 #include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {
@@ -30,12 +32,17 @@ struct HeadlessState {
     bool scriptActive = false;
     File oplLog;
     File textLog;
-    std::string wavPath;
+    std::string wavPath;      // what the card plays: the chip through the output stage
+    std::string chipWavPath;  // the chip's own samples
     std::unique_ptr<OplChip> chip;
-    std::vector<int16_t> samples;
+    std::vector<int16_t> samples;  // the chip's
+    OutputStage stage;
+    std::vector<int16_t> output;  // the output stage's, as 16-bit PCM
+    std::vector<float> scratch;
     bool recordOpl = false;
     std::vector<OplRecord> oplWrites;
     std::vector<std::string> texts;
+    std::vector<std::string> fileFailures;  // "file: message"
 };
 
 HeadlessState& S() {
@@ -45,7 +52,6 @@ HeadlessState& S() {
 
 void Execute(const Command& c) {
     HeadlessState& s = S();
-    Machine& m = TheMachine();
     switch (c.kind) {
     case Command::Kind::Wait:
         s.nextInstant += c.seconds;
@@ -53,11 +59,13 @@ void Execute(const Command& c) {
     case Command::Kind::Move:
         HandMoveTo(2 * c.x, c.y);
         break;
+    // Safer than the original: as in the window, a press is held until the game has read the
+    // buttons once, so a script's press and release with no wait between is still seen.
     case Command::Kind::Down:
-        HandButtons(m.mouse.buttons | c.button);
+        HandPress(c.button);
         break;
     case Command::Kind::Up:
-        HandButtons(m.mouse.buttons & ~c.button);
+        HandRelease(c.button);
         break;
     case Command::Kind::Key:
         PushKey(c.text);
@@ -87,6 +95,22 @@ void RunDueCommands() {
     }
 }
 
+static_assert(OutputStage::kSampleRate == OplChip::kSampleRate);
+
+void RenderSamples(std::size_t count) {
+    HeadlessState& s = S();
+    const std::size_t from = s.samples.size();
+    s.samples.resize(from + count);
+    s.chip->Generate(s.samples.data() + from, static_cast<int>(count));
+    if (!s.wavPath.empty()) {
+        s.scratch.resize(count);
+        s.stage.Process(s.samples.data() + from, s.scratch.data(), static_cast<int>(count));
+        for (float v : s.scratch) {
+            s.output.push_back(OutputStage::ToPcm16(v));
+        }
+    }
+}
+
 void RenderUntilNow() {
     HeadlessState& s = S();
     if (!s.chip) {
@@ -95,10 +119,16 @@ void RenderUntilNow() {
     const auto target = static_cast<std::size_t>(
         std::llround((s.now - s.runStart) * OplChip::kSampleRate));
     if (target > s.samples.size()) {
-        const std::size_t from = s.samples.size();
-        s.samples.resize(target);
-        s.chip->Generate(s.samples.data() + from, static_cast<int>(target - from));
+        RenderSamples(target - s.samples.size());
     }
+}
+
+// However the run ends, the sound fades to silence and ends on a moment of it, as the
+// window's does when it closes.
+void RenderFadeOut() {
+    HeadlessState& s = S();
+    s.stage.FadeOut();
+    RenderSamples(OutputStage::kFadeSamples + OutputStage::kSampleRate / 200);
 }
 
 void Put16(std::FILE* f, uint32_t v) {
@@ -148,8 +178,9 @@ void Start(const Options& options) {
     if (!options.textLog.empty()) {
         s.textLog.reset(std::fopen(options.textLog.c_str(), "w"));
     }
-    if (!options.wav.empty()) {
+    if (!options.wav.empty() || !options.chipWav.empty()) {
         s.wavPath = options.wav;
+        s.chipWavPath = options.chipWav;
         s.chip = std::make_unique<OplChip>();
     }
 }
@@ -167,8 +198,12 @@ void Finish() {
     s.scriptActive = false;
     if (s.chip) {
         RenderUntilNow();
-        if (!WriteWav(s.wavPath, s.samples)) {
-            std::fprintf(stderr, "tessal2-replay: cannot write %s\n", s.wavPath.c_str());
+        RenderFadeOut();
+        for (const auto& [path, samples] : {std::pair{&s.wavPath, &s.output},
+                                            std::pair{&s.chipWavPath, &s.samples}}) {
+            if (!path->empty() && !WriteWav(*path, *samples)) {
+                std::fprintf(stderr, "tessal2-replay: cannot write %s\n", path->c_str());
+            }
         }
         s.chip.reset();
     }
@@ -184,6 +219,7 @@ void RecordOplWrites(bool on) { S().recordOpl = on; }
 const std::vector<OplRecord>& OplWrites() { return S().oplWrites; }
 void ClearOplWrites() { S().oplWrites.clear(); }
 const std::vector<std::string>& PrintedTexts() { return S().texts; }
+const std::vector<std::string>& FileFailures() { return S().fileFailures; }
 
 }  // namespace platform::headless
 
@@ -215,6 +251,13 @@ void OplWrite(int reg, int value) {
     }
     if (s.recordOpl) {
         s.oplWrites.push_back({s.now, reg, value});
+    }
+}
+
+void FileFails(const std::string& file, const std::string& message) {
+    headless::HeadlessState& s = headless::S();
+    if (s.fileFailures.size() < 1000) {  // a fuzzer's loader may fail on every input
+        s.fileFailures.push_back(file + ": " + message);
     }
 }
 

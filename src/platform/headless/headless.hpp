@@ -28,7 +28,8 @@ struct Options {
     bool noMouse = false;
     std::string oplLog;   // one line per register write
     std::string textLog;  // one line per printed text
-    std::string wav;      // the FM chip's output
+    std::string wav;      // the sound as the card plays it: the chip through the output stage
+    std::string chipWav;  // the FM chip's own samples
 };
 
 /// Powers the machine on: resets it, sets the virtual clock, opens the logs.
@@ -57,6 +58,8 @@ void ClearOplWrites();
 
 /// Every text printed so far, when recording (tests).
 const std::vector<std::string>& PrintedTexts();
+/// Every file the game could not go on without, as "file: message" (tests).
+const std::vector<std::string>& FileFailures();
 
 /// The frame with the DAC's palette as a 320 x 200 indexed PNG (no pointer).
 bool WriteShot(const std::string& fileName);

@@ -34,7 +34,8 @@ namespace platform {
 
 /// The chip driven by register writes stamped with the game's fine time of day: each write
 /// is played at its own sample, a fixed latency after the game made it, so notes start
-/// evenly however unevenly the game reached them. Used from one thread (the audio thread).
+/// evenly however unevenly the game reached them, on a device whose clock is a little off,
+/// and after a stalled block. Used from one thread (the audio thread).
 class TimedOpl {
 public:
     explicit TimedOpl(double latencySeconds);
@@ -56,7 +57,11 @@ private:
     OplChip chip_;
     std::vector<Write> pending_;
     double latency_;
-    double audioTime_ = 0;
+    double audioTime_ = 0;      // game time of the next sample
+    double sampleSeconds_ = 0;  // game time a sample lasts on this device
+    // How uncertain the filter is of those two: their variances and covariance.
+    double timeVariance_ = 0, covariance_ = 0, rateVariance_ = 0;
+    double lag_ = 0;            // what a stall left the audio clock behind, still to make up
     bool running_ = false;
     long stillSamples_ = 0;  // samples in a row of the same value, since the last write
     int16_t stillValue_ = 0;

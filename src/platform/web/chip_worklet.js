@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's sound: the game's FM chip (tessal_chip.wasm, the desktop's chip and timed writes)
-// run in the audio worklet at the chip's own 49716 Hz; the browser converts to the device.
+// The page's sound: the game's FM chip (tessal_chip.wasm: the desktop's chip, timed writes and
+// output stage) run in the audio worklet at the chip's own 49716 Hz; the browser converts to
+// the device's rate.
 class ChipProcessor extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -18,7 +19,6 @@ class ChipProcessor extends AudioWorkletProcessor {
     if (this.chip._initialize) this.chip._initialize();
     this.chip.tessal_chip_reset();
     this.offset = null;  // the game's clock minus the audio clock, once the game has written
-    this.gain = 1;
     this.blocks = 0;
     this.peak = 0;
     this.reportAt = 0;
@@ -26,6 +26,7 @@ class ChipProcessor extends AudioWorkletProcessor {
   }
 
   receive(message) {
+    if (message.reset) this.chip.tessal_chip_reset();
     const writes = message.writes;
     if (writes) {
       for (let i = 0; i + 2 < writes.length; i += 3) {
@@ -33,25 +34,21 @@ class ChipProcessor extends AudioWorkletProcessor {
       }
     }
     if (message.offset !== undefined) this.offset = message.offset;
-    if (message.volume !== undefined) this.gain = message.volume / 100;
+    if (message.volume !== undefined) this.chip.tessal_chip_volume(message.volume / 100);
+    if (message.fadeOut) this.chip.tessal_chip_fade_out();
   }
 
   process(inputs, outputs) {
     const out = outputs[0][0];
     if (this.offset === null) return true;  // silence until the game has written
     const at = this.chip.tessal_chip_render(out.length, currentTime + this.offset);
-    const samples = new Int16Array(this.chip.memory.buffer, at, out.length);
-    const scale = this.gain / 32768;
+    out.set(new Float32Array(this.chip.memory.buffer, at, out.length));
     let peak = this.peak;
-    for (let i = 0; i < out.length; ++i) {
-      const s = samples[i];
-      out[i] = s * scale;
-      peak = Math.max(peak, s < 0 ? -s : s);
-    }
+    for (let i = 0; i < out.length; ++i) peak = Math.max(peak, Math.abs(out[i]));
     this.peak = peak;
     ++this.blocks;
     if (currentTime >= this.reportAt) {
-      this.port.postMessage({ blocks: this.blocks, peak: this.peak / 32768 });
+      this.port.postMessage({ blocks: this.blocks, peak: this.peak });
       this.peak = 0;
       this.reportAt = currentTime + 1;
     }

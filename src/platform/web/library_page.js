@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
   tessal_page_notice: function (text) {
     Page.notice(UTF8ToString(text));
   },
+  tessal_page_file_fails: function (file, message) {
+    Page.fileFails(UTF8ToString(file), UTF8ToString(message));
+  },
   tessal_page_text: function (text) {
     Page.text(UTF8ToString(text));
   },

@@ -211,12 +211,13 @@ var Page = (function () {
   }
 
   function gameOver(status, wakeUp) {
-    sound.flush();
+    sound.end();
     againButton.hidden = false;
     againButton.onclick = function () {
       againButton.onclick = null;
       againButton.hidden = true;
       againButton.blur();
+      sound.again();
       wakeUp();
     };
   }
@@ -266,6 +267,15 @@ var Page = (function () {
       if (node) node.port.postMessage({ volume: volume });
     }
 
+    // The game has ended: the sound fades to silence; a new game starts it afresh.
+    function end() {
+      flush();
+      if (node) node.port.postMessage({ fadeOut: true });
+    }
+    function again() {
+      if (node) node.port.postMessage({ reset: true, volume: volume });
+    }
+
     async function start() {
       if (starting) return;
       starting = true;
@@ -309,7 +319,8 @@ var Page = (function () {
     }
 
     return {
-      write: write, flush: flush, setVolume: setVolume, start: start, peak: peak,
+      write: write, flush: flush, setVolume: setVolume, start: start, peak: peak, end: end,
+      again: again,
       state: function () { return audio ? audio.state : 'none'; },
       rate: function () { return audio ? audio.sampleRate : 0; },
       report: report,
@@ -334,6 +345,11 @@ var Page = (function () {
   Module['preRun'].push(mountFolder);
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
+  function fileFails(file, message) {
+    soundNote.hidden = false;
+    soundNote.textContent = file + ': ' + message;
+    console.warn('Tessal II: ' + file + ': ' + message);
+  }
   Module['onAbort'] = function (what) {
     soundNote.hidden = false;
     soundNote.textContent = 'The game stopped: ' + what;
@@ -346,6 +362,7 @@ var Page = (function () {
     motionUnseen: function () { motionSince = -1; },
     picture: function (x, y, w, h) { stats.picture = { x: x, y: y, w: w, h: h }; },
     text: function (text) { console.log(text); },
+    fileFails: fileFails,
   };
   window.tessal = page;  // for a look from the browser's console, and for the browser test
   return page;

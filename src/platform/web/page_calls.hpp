@@ -54,6 +54,8 @@ void tessal_page_sound_volume(int percent);
 void tessal_page_notice(const char* text);
 /// A line of the text screen, for the browser's console.
 void tessal_page_text(const char* text);
+/// A file the game cannot go on without is missing or damaged: said beside the picture.
+void tessal_page_file_fails(const char* file, const char* message);
 /// The game has ended with this status: shows "Play again" and returns when it is pressed.
 void tessal_page_game_over(int status);
 

@@ -234,6 +234,15 @@ double Seconds() { return web::Now(); }
 
 void OplWrite(int reg, int value) { web::AudioWrite(reg, value, web::Now()); }
 
+void FileFails(const std::string& file, const std::string& message) {
+    // The message stays on the canvas as the game has it, and is said beside it too.
+    std::string text = message;
+    if (!text.empty() && text.back() == ':') {
+        text.pop_back();
+    }
+    tessal_page_file_fails(file.c_str(), text.c_str());
+}
+
 void TextPrinted(const std::string& text, bool onTextScreen) {
     if (onTextScreen) {
         tessal_page_text(text.c_str());

@@ -65,6 +65,21 @@ TEST(Runner, RunsAreDeterministic) {
     EXPECT_EQ(line, "0.0001 01 00");
 }
 
+// As in the window, a press is held until the game has read the buttons: a press and a
+// release with no wait between still choose "Begin game" on the title screen.
+TEST(Runner, APressAndReleaseWithNoWaitBetweenIsSeen) {
+    GameFolder folder;
+    folder.CopyAllData();
+    const std::string title = "wait 5\nmove 150 113\nwait 0.2\n";
+    ASSERT_EQ(RunReplay(folder.Path(), "", title + "shot title.png\n"), 100);
+    ASSERT_EQ(RunReplay(folder.Path(), "", title + "click 150 113\nwait 5\nshot click.png\n"),
+              100);
+    ASSERT_EQ(RunReplay(folder.Path(), "", title + "down left\nup left\nwait 5\nshot quick.png\n"),
+              100);
+    EXPECT_NE(folder.Read("click.png"), folder.Read("title.png"));  // the picture chooser
+    EXPECT_EQ(folder.Read("quick.png"), folder.Read("click.png"));
+}
+
 TEST(Runner, StartTimeSetsTheClock) {
     GameFolder folder;
     folder.CopyAllData();
