@@ -23,12 +23,11 @@
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/idle_watch.hpp"
 
 namespace platform::sdl {
 namespace {
 
-// Calls in a row that find nothing new before the loop is taken to be waiting.
-constexpr int kIdleCalls = 8;
 // A busy screen (a fade, a long drawing) is shown at least this often.
 constexpr double kBusyPresentSeconds = 1.0 / 60;
 // Events are looked at this often while the game keeps busy.
@@ -39,14 +38,12 @@ struct WindowState {
     double dayStart = 0;    // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
-    uint64_t seenFrame = ~0ull, seenPointer = ~0ull;
     uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
     bool shownVisible = false;
     bool mustPresent = true;
     double lastPresent = 0;
     double lastPump = -1;
-    int idleCalls = 0;
-    bool idlePolledInput = false;  // the idle calls include mouse or key reads
+    IdleWatch idle;
     bool inputArrived = false;
     bool quit = false;
     bool sound = false;  // a sound device was opened
@@ -387,18 +384,11 @@ void OnCall(Call call) {
     if (call == Call::Mouse) {
         return;  // the pointer and drawing calls are not polls
     }
-    const Machine& m = TheMachine();
-    const bool fresh =
-        m.frameVersion != win.seenFrame || m.pointerVersion != win.seenPointer || win.inputArrived;
-    win.seenFrame = m.frameVersion;
-    win.seenPointer = m.pointerVersion;
+    bool polledInput = false;
+    const bool waiting = win.idle.Waiting(call, win.inputArrived, polledInput);
     win.inputArrived = false;
-    win.idleCalls = fresh ? 0 : win.idleCalls + 1;
-    win.idlePolledInput = (win.idlePolledInput && !fresh) || call != Call::Clock;
-    if (win.idleCalls >= sdl::kIdleCalls) {
-        win.idleCalls = 0;
-        sdl::WaitForTickOrEvent(win.idlePolledInput);
-        win.idlePolledInput = false;
+    if (waiting) {
+        sdl::WaitForTickOrEvent(polledInput);
     } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
         sdl::PresentIfChanged();
     }

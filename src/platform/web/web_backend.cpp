@@ -12,6 +12,7 @@
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/idle_watch.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/web/page_calls.hpp"
@@ -22,8 +23,6 @@
 namespace platform::web {
 namespace {
 
-// Calls in a row that find nothing new before the loop is taken to be waiting.
-constexpr int kIdleCalls = 8;
 // A busy screen (a fade, a long drawing) is shown at least this often.
 constexpr double kBusyPresentSeconds = 1.0 / 60;
 // Busy work that shows nothing new still lets the page have its events this often.
@@ -33,7 +32,6 @@ constexpr double kPumpSeconds = 0.001;
 constexpr int kEventBatch = 64;
 
 struct PageState {
-    uint64_t seenFrame = ~0ull, seenPointer = ~0ull;
     uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
     bool shownVisible = false;
     bool mustPresent = true;
@@ -41,8 +39,7 @@ struct PageState {
     double lastPresent = 0;
     double lastYield = 0;
     double lastPump = -1;
-    int idleCalls = 0;
-    bool idlePolledInput = false;  // the idle calls include mouse or key reads
+    IdleWatch idle;
     bool inputArrived = false;
     Stats stats;
 };
@@ -201,18 +198,11 @@ void OnCall(Call call) {
     if (call == Call::Mouse) {
         return;  // the pointer and drawing calls are not polls
     }
-    const Machine& m = TheMachine();
-    const bool fresh = m.frameVersion != page.seenFrame || m.pointerVersion != page.seenPointer ||
-                       page.inputArrived;
-    page.seenFrame = m.frameVersion;
-    page.seenPointer = m.pointerVersion;
+    bool polledInput = false;
+    const bool waiting = page.idle.Waiting(call, page.inputArrived, polledInput);
     page.inputArrived = false;
-    page.idleCalls = fresh ? 0 : page.idleCalls + 1;
-    page.idlePolledInput = (page.idlePolledInput && !fresh) || call != Call::Clock;
-    if (page.idleCalls >= web::kIdleCalls) {
-        page.idleCalls = 0;
-        web::WaitForTickOrEvent(page.idlePolledInput);
-        page.idlePolledInput = false;
+    if (waiting) {
+        web::WaitForTickOrEvent(polledInput);
     } else if (web::Changed() && now - page.lastPresent >= web::kBusyPresentSeconds) {
         // The page shows a new picture only once the game gives the browser its turn.
         web::PresentIfChanged();
