@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     while (log >> w.seconds >> std::hex >> w.reg >> w.value >> std::dec) {
         writes.push_back(w);
     }
-    const long blocks = static_cast<long>(std::atof(argv[2]) * platform::OplChip::kSampleRate) /
-                        kBlock;
+    const long blocks =
+        static_cast<long>(std::atof(argv[2]) * platform::OplChip::kSampleRate) / kBlock;
     platform::TimedOpl chip(kLatency);
     platform::OutputStage stage;
     std::vector<int16_t> samples(static_cast<std::size_t>(blocks) * kBlock);

@@ -13,9 +13,9 @@ namespace {
 
 // The classic arrow, of our own drawing: 1 outline, 2 fill.
 constexpr const char* kArrow[] = {
-    "1", "11", "121", "1221", "12221", "122221", "1222221", "12222221", "122222221",
-    "1222222221", "12222211111", "1221221", "121 1221", "11  1221", "1    1221", "     1221",
-    "      11",
+    "1",        "11",       "121",       "1221",       "12221",       "122221",
+    "1222221",  "12222221", "122222221", "1222222221", "12222211111", "1221221",
+    "121 1221", "11  1221", "1    1221", "     1221",  "      11",
 };
 
 }  // namespace
@@ -57,8 +57,8 @@ bool FrameIsLit(const Machine& machine) {
     return false;
 }
 
-bool ChangedPixels(const TrueColourFrame& a, const TrueColourFrame& b, int& x0, int& x1,
-                   int& y0, int& y1) {
+bool ChangedPixels(const TrueColourFrame& a, const TrueColourFrame& b, int& x0, int& x1, int& y0,
+                   int& y1) {
     x0 = 320, x1 = -1, y0 = 200, y1 = -1;
     for (int y = 0; y < 200; ++y) {
         if (std::memcmp(a[y], b[y], sizeof a[y]) == 0) {

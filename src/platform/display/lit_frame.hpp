@@ -18,7 +18,7 @@ bool FrameIsLit(const Machine& machine);
 
 /// The smallest rectangle of frame pixels x0..x1, y0..y1 that holds every pixel in which the
 /// two frames differ; false when they are the same.
-bool ChangedPixels(const TrueColourFrame& a, const TrueColourFrame& b, int& x0, int& x1,
-                   int& y0, int& y1);
+bool ChangedPixels(const TrueColourFrame& a, const TrueColourFrame& b, int& x0, int& x1, int& y0,
+                   int& y1);
 
 }  // namespace platform

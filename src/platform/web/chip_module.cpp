@@ -64,5 +64,4 @@ __attribute__((export_name("tessal_chip_render"))) float* tessal_chip_render(int
 __attribute__((export_name("tessal_chip_samples"))) int16_t* tessal_chip_samples() {
     return sound->chipSamples;
 }
-
 }

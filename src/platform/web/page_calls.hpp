@@ -38,8 +38,7 @@ int tessal_page_take_events(int32_t* events, int max);
 /// page's monotonic clock.
 double tessal_page_seconds();
 /// Puts the rectangle (x, y, w, h) of the canvas-sized RGBA pixels on the canvas.
-void tessal_page_present(const uint32_t* pixels, int width, int height, int x, int y, int w,
-                         int h);
+void tessal_page_present(const uint32_t* pixels, int width, int height, int x, int y, int w, int h);
 /// The picture now lies at (x, y, w, h) of the canvas.
 void tessal_page_picture(int x, int y, int w, int h);
 /// The first frame with any colour is on the canvas.
@@ -58,5 +57,4 @@ void tessal_page_text(const char* text);
 void tessal_page_file_fails(const char* file, const char* message);
 /// The game has ended with this status: shows "Play again" and returns when it is pressed.
 void tessal_page_game_over(int status);
-
 }
