@@ -148,25 +148,25 @@ folder=$home/.local/share/tessal2
 cmp -s "$folder/ptimes.vl!" "$usr/share/tessal2/ptimes.vl!" && [[ ! -L "$folder/ptimes.vl!" ]] ||
     fail "the player's folder has no copy of the best times"
 
-step "the installed runner plays the installed game in the player's folder"
-cat >"$work/choose.txt" <<'EOF'
-# Begin game, the picture chooser on the second picture, then back to the title.
-wait 5
-move 150 113
-wait 0.2
-click 150 113
-wait 5
-click 150 28
-wait 5
-shot choose.png
-key Esc
-wait 3
-EOF
-(cd "$folder" && "$usr/games/tessal2-replay" "$work/choose.txt") || [[ $? == 100 ]] ||
-    fail "the runner ended with status $?"
-[[ "$(od -An -tu4 --endian=big -j16 -N8 "$folder/choose.png" | xargs)" == "320 200" ]] ||
-    fail "the runner's shot is not a 320 x 200 picture"
-rm "$folder/choose.png"
+step "the installed runner plays the installed game: its screens are the metadata's screenshots"
+# Each screenshot script played in the player's folder, its shot scaled as the screenshots are.
+play() {
+    local name=$1
+    rm -f "$folder/$name.png"
+    (cd "$folder" && "$usr/games/tessal2-replay" "$shots/$name.txt" >/dev/null) || [[ $? == 100 ]] ||
+        fail "the runner ended $name.txt with status $?"
+    convert "$folder/$name.png" -scale 500%x600% "$work/$name-$2.png"
+    rm "$folder/$name.png"
+}
+# How many pixels of two pictures differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+for script in "$shots"/*.txt; do
+    name=$(basename "$script" .txt)
+    play "$name" installed
+    [[ "$(differing "$work/$name-installed.png" "$shots/$name.png")" == 0 ]] ||
+        fail "the installed game's $name screen is not packaging/screenshots/$name.png" \
+            "(a changed screen: make the screenshots again with scripts/screenshots.sh)"
+done
 
 step "removed again, the player's files stay as they were"
 find "$folder" -maxdepth 1 -type f -exec sha256sum {} + >"$work/player.sums"
