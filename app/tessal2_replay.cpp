@@ -66,12 +66,10 @@ int main(int argc, char** argv) {
             if (!value(options.chipWav)) {
                 return Usage();
             }
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return Usage();
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
+        } else if (scriptPath.empty() && !(arg.size() > 1 && arg[0] == '-')) {
+            scriptPath = arg;  // the one script ("-" is a file name too)
         } else {
-            return Usage();
+            return Usage();  // an option we do not have, or a second script
         }
     }
     if (scriptPath.empty()) {

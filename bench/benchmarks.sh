@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
-# virtual X server, the FM emulator's cost, and the headless runner's speed.
+# virtual X server, the FM emulator's and the output stage's cost, the headless runner's
+# speed, and each song's loudness, true peak and loudness range.
 # Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests
 # and the benchmarks)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-ci}
-if [[ ! -x "$build/tessal2-bench" || ! -x "$build/opl_bench" ]]; then
+if [[ ! -x "$build/tessal2-bench" || ! -x "$build/opl_bench" || ! -x "$build/tools/loudness/loudness" ]]; then
     "$here/scripts/configure.sh" ci >/dev/null
     cmake --build "$build" -j "$(nproc)" >/dev/null
 fi
@@ -111,3 +112,16 @@ if [[ -x "$build/opl_bench" ]]; then
 else
     echo "opl_bench was not built (configure with TESSAL_BENCH=ON and Google Benchmark)"
 fi
+
+echo "== Songs: one round of each as the title song, the runner's WAV measured by libebur128 =="
+# EBU R128 / ITU-R BS.1770, the game's one channel weighed as one; the aim is -23 LUFS
+# within 1.5 LU, true peaks at most -1 dBTP, loudness ranges within 4 LU.
+for n in 1 2 3 4 5; do
+    rm -rf "$work/run" && cp -r "$build/data" "$work/run"
+    [[ $n -eq 1 ]] || cp "$work/run/tsl2_$n.vlj" "$work/run/tsl2_1.vlj"
+    ticks=$("$build/tools/songc/songdump" "$work/run/tsl2_1.vlj" | awk '/ticks,.*before the loop/ {print $2; exit}')
+    seconds=$(awk -v t="$ticks" 'BEGIN { printf "%d", t * 65536 / 1193180 + 2 }')
+    echo "wait $seconds" >"$work/run/script.txt"
+    (cd "$work/run" && "$build/tessal2-replay" --wav song.wav script.txt >/dev/null 2>&1 || true)
+    "$build/tools/loudness/loudness" "$work/run/song.wav" | sed "s|^$work/run/song.wav|song $n|"
+done

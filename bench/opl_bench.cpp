@@ -2,6 +2,7 @@
 // What the FM chip costs in real time: one second of sound with all nine channels playing,
 // for the chip the game uses and, for comparison, libadplug's other emulators as they come.
 // The figure to read is the time per iteration: the fraction of one core is that over 1 s.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <adplug/emuopl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/opl/opl_chip.hpp"
+#include "platform/opl/output_stage.hpp"
 
 namespace {
 
@@ -49,6 +51,49 @@ void GameChip(benchmark::State& state) {
     state.SetLabel("Nuked OPL3 core, OPL2 mode, with gate and headroom");
 }
 BENCHMARK(GameChip)->Unit(benchmark::kMillisecond);
+
+// One second of those nine channels from the chip.
+std::vector<int16_t> NineChannelSecond() {
+    platform::OplChip chip;
+    NineChannels([&](int r, int v) { chip.Write(r, v); });
+    std::vector<int16_t> samples(kRate);
+    chip.Generate(samples.data(), kRate);
+    return samples;
+}
+
+// The card's output stage on that second: what it adds to the chip.
+void OutputStage(benchmark::State& state) {
+    const std::vector<int16_t> samples = NineChannelSecond();
+    std::vector<float> out(kRate);
+    platform::OutputStage stage;
+    for (auto _ : state) {
+        stage.Process(samples.data(), out.data(), kRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel("high-pass, gain, volume, limiter (working on this loud chord), fade");
+}
+BENCHMARK(OutputStage)->Unit(benchmark::kMillisecond);
+
+// SDL's conversion of that second to what a sound server usually plays, 48 kHz stereo
+// 16-bit: what the window's sound costs on top on a real device (the dummy driver of the
+// window benchmark takes the chip's rate as it is and converts nothing).
+void SdlToDevice(benchmark::State& state) {
+    const std::vector<int16_t> samples = NineChannelSecond();
+    std::vector<float> out(kRate);
+    platform::OutputStage stage;
+    stage.Process(samples.data(), out.data(), kRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, kRate, AUDIO_S16SYS, 2, 48000);
+    std::vector<int16_t> device(2 * 48000 + 4096);
+    for (auto _ : state) {
+        SDL_AudioStreamPut(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+        while (SDL_AudioStreamGet(stream, device.data(), static_cast<int>(device.size() * 2)) > 0) {
+        }
+        benchmark::DoNotOptimize(device.data());
+    }
+    SDL_FreeAudioStream(stream);
+    state.SetLabel("SDL_AudioStream, 49716 Hz float mono to 48000 Hz 16-bit stereo");
+}
+BENCHMARK(SdlToDevice)->Unit(benchmark::kMillisecond);
 
 template <typename Chip>
 void AdplugChip(benchmark::State& state, std::unique_ptr<Copl> chip, int channelsOut) {

@@ -14,7 +14,7 @@ seconds=${1:-60}
 build="$here/build-check"
 
 # A build that is there is only brought up to date (cmake --build configures again when needed).
-[[ -f $build/CMakeCache.txt ]] || cmake --preset check -S "$here" >/dev/null
+[[ -f $build/CMakeCache.txt ]] || "$here/scripts/configure.sh" check >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers font_data songs puzzle_pictures \
     title_art ship_data >"$build/fuzz-build.log" 2>&1 || {
     tail -40 "$build/fuzz-build.log" >&2

@@ -16,7 +16,7 @@ seed=${2:-$(date +%Y%m%d)}
 build="$here/build-check"
 
 # A build that is there is only brought up to date (cmake --build configures again when needed).
-[[ -f $build/CMakeCache.txt ]] || cmake --preset check -S "$here" >/dev/null
+[[ -f $build/CMakeCache.txt ]] || "$here/scripts/configure.sh" check >/dev/null
 cmake --build "$build" -j "$(nproc)" --target soak_test tessal2-replay font_data songs \
     puzzle_pictures title_art ship_data >"$build/soak-build.log" 2>&1 || {
     tail -40 "$build/soak-build.log" >&2

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "common/numeric.hpp"
 #include "graphics/builtin_font.hpp"
 #include "platform/platform.hpp"
@@ -173,9 +174,10 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
     const auto c = static_cast<uint8_t>(colour & 0xFF);
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kW - 1);
     const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kH - 1);
-    for (int y = top; y <= bottom; ++y) {
-        if (left <= right) {
-            std::memset(Frame() + y * kW + left, c, static_cast<std::size_t>(right - left + 1));
+    if (left <= right) {
+        const auto width = static_cast<std::size_t>(right) - static_cast<std::size_t>(left) + 1;
+        for (int y = top; y <= bottom; ++y) {
+            std::memset(Frame() + y * kW + left, c, width);
         }
     }
     platform::FrameTouched();
@@ -248,15 +250,21 @@ void DrawEllipse(int x, int y, float radius, int colour, float aspect) {
     }
 }
 
-int BlockWidth(std::span<const uint8_t> block) {
-    return block.size() < 4 ? 0 : (block[0] | (block[1] << 8)) / 8;
+int BlockWidth(ConstImageBlock block) {
+    common::ByteReader r(block);
+    const int bits = r.U16();
+    r.Skip(2);
+    return r.Ok() ? bits / 8 : 0;
 }
 
-int BlockHeight(std::span<const uint8_t> block) {
-    return block.size() < 4 ? 0 : block[2] | (block[3] << 8);
+int BlockHeight(ConstImageBlock block) {
+    common::ByteReader r(block);
+    r.Skip(2);
+    const int rows = r.U16();
+    return r.Ok() ? rows : 0;
 }
 
-void GetBlock(int x1, int y1, int x2, int y2, std::span<uint8_t> block) {
+void GetBlock(int x1, int y1, int x2, int y2, ImageBlock block) {
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     const int w = std::abs(x1 - x2) + 1, h = std::abs(y1 - y2) + 1;
     // Safer than the original: a block that does not fit its buffer is not taken at all.
@@ -277,7 +285,7 @@ void GetBlock(int x1, int y1, int x2, int y2, std::span<uint8_t> block) {
     }
 }
 
-void PutBlock(int x, int y, std::span<const uint8_t> block, int action) {
+void PutBlock(int x, int y, ConstImageBlock block, int action) {
     const int w = BlockWidth(block), h = BlockHeight(block);
     std::size_t i = 4;
     for (int v = 0; v < h; ++v) {

@@ -40,12 +40,17 @@ void FillBox(int x1, int y1, int x2, int y2, int colour);
 void FloodFill(int x, int y, int paintColour, int borderColour);
 void DrawEllipse(int x, int y, float radius, int colour, float aspect);
 
-/// An image block: 16-bit width in bits (pixels x 8), 16-bit height, then the pixel rows.
-/// Buffers are the caller's; a block needs 4 + width x height bytes.
-void GetBlock(int x1, int y1, int x2, int y2, std::span<uint8_t> block);
-void PutBlock(int x, int y, std::span<const uint8_t> block, int action);
-int BlockWidth(std::span<const uint8_t> block);
-int BlockHeight(std::span<const uint8_t> block);
+/// An `ImageBlock` in its buffer: a 16-bit width in bits (pixels x 8), a 16-bit height, then
+/// one byte a pixel, row by row. Buffers are the caller's; a block needs 4 + width x height
+/// bytes. Picture files carry their blocks in the same layout.
+using ImageBlock = std::span<uint8_t>;
+using ConstImageBlock = std::span<const uint8_t>;
+
+void GetBlock(int x1, int y1, int x2, int y2, ImageBlock block);
+void PutBlock(int x, int y, ConstImageBlock block, int action);
+/// The block's width in pixels and its height; 0 for a buffer too short for the header.
+int BlockWidth(ConstImageBlock block);
+int BlockHeight(ConstImageBlock block);
 
 void SetTextCursor(int row, int column);
 void SetTextColor(int colour);

@@ -27,6 +27,7 @@ constexpr int kCells = 16384;
 [[noreturn]] void FontFails(const std::string& message) {
     SetTextCursor(1, 1);
     PrintText(message, true);
+    platform::FileFails(kFontFile, message);
     platform::EndProgram(1);
 }
 
@@ -40,15 +41,162 @@ inline int Colour16(long v) {
     return common::Wrap16(static_cast<int>(v));
 }
 
+// ---- The ten text styles ----
+
+// What a style needs to ink one glyph cell at the pen.
+struct Pen {
+    int stepX, stepY, colour;
+    int top;         // the row above the glyph's first (the pen's start)
+    int gradient;    // the colour step per row of styles 3, 4 and 6
+    int strokeStep;  // the colour step of style 2
+};
+
+// Where the pen starts: styles 1 and 4 move left by a third of the height for their slant,
+// style 5 sits over its button; all three move up 8 rows.
+void StartOf(int style, int x, int y, int& penX, int& top) {
+    if (style == 5) {
+        penX = x - 4;
+        top = y - 8;
+    } else if (style == 1 || style == 4) {
+        top = y - 8;
+        penX = common::RoundToInt(static_cast<float>(x - 8) - static_cast<float>(top) / 3.0f);
+    }
+}
+
+// The gradient step, made for glyphs 8 rows high.
+int GradientStep(int glyphHeight, int stepY) {
+    const int g = (glyphHeight + 1) * stepY;
+    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
+    // instead of a division by zero.
+    if (g == 0) {
+        return 0;
+    }
+    const float per = 63.0f / static_cast<float>(g);
+    return common::RoundToInt(glyphHeight == 8 ? per - 0.5f : per + 0.5f);
+}
+
+// Every point of the block from the pen to stepX right and stepY down, both ends included.
+template <typename Plot>
+void Block(const Pen& pen, int px, int py, Plot plot) {
+    for (int m = px; m <= px + pen.stepX; ++m) {
+        for (int n = py; n <= py + pen.stepY; ++n) {
+            plot(m, n);
+        }
+    }
+}
+
+// Style 1: slanted.
+void InkSlanted(const Pen& pen, int px, int py) {
+    const auto slanted = [&pen](int m, int n) {
+        PlotPixel(static_cast<float>(m) + 0.4f * static_cast<float>(n), static_cast<float>(n),
+                  pen.colour);
+    };
+    if (pen.stepY == 1) {
+        slanted(px, py);
+    } else {
+        Block(pen, px, py, slanted);
+    }
+}
+
+// Style 2: a short vertical stroke whose colour steps down the glyph.
+void InkStroke(const Pen& pen, int px, int py) {
+    DrawEllipse(px, py, static_cast<float>(pen.stepY),
+                Colour16(pen.colour + 9L + static_cast<long>(pen.strokeStep) * (py - pen.top)),
+                4.0f);
+}
+
+// Style 3: a vertical gradient, outlined on the left and top wherever the background is 0.
+void InkGradient(const Pen& pen, int px, int py) {
+    Block(pen, px, py, [&pen](int m, int n) {
+        PlotPixel(m, n, Colour16(static_cast<long>(n - pen.top) * pen.gradient + pen.colour - 1));
+        if (ReadPixel(m - 1, n) == 0) {
+            PlotPixel(m - 1, n, Colour16(pen.colour + 62L));
+        }
+        if (ReadPixel(m, n - 1) == 0) {
+            PlotPixel(m, n - 1, Colour16(pen.colour + 62L));
+        }
+    });
+}
+
+// Style 4: the slanted gradient with a left outline.
+void InkSlantedGradient(const Pen& pen, int px, int py) {
+    Block(pen, px, py, [&pen](int m, int n) {
+        const float slant = 0.4f * static_cast<float>(n);
+        PlotPixel(static_cast<float>(m) + slant, static_cast<float>(n),
+                  Colour16(static_cast<long>(n - pen.top) * pen.gradient + pen.colour - 1));
+        if (ReadPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n)) == 0) {
+            PlotPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n),
+                      Colour16(pen.colour + 62L));
+        }
+    });
+}
+
+// Style 5, the menu buttons': a short flat ellipse at even columns only.
+void InkButton(const Pen& pen, int px, int py) {
+    if (px % 2 == 0) {
+        DrawEllipse(px, py, static_cast<float>(pen.stepY), pen.colour, 0.1f);
+    }
+}
+
+// Style 6: the gradient upwards, with random drips above the glyph's top row.
+void InkDripping(const Pen& pen, int px, int py) {
+    const int d = py - pen.top;
+    PlotPixel(px, py, Colour16(pen.colour + 64L - static_cast<long>(pen.gradient) * d));
+    if (d == pen.stepY) {
+        const int n = static_cast<int>(platform::Rnd() * 6.0f) + 1;
+        const int s = 55 / n;
+        for (int i = 0; i < n; ++i) {
+            PlotPixel(px, py - n + i, Colour16(2L * pen.colour + 64 + static_cast<long>(i) * s));
+        }
+    }
+}
+
+// Styles 7 and 10: plain, a dot or a block.
+void InkPlain(const Pen& pen, int px, int py) {
+    if (pen.stepX == 1 && pen.stepY == 1) {
+        PlotPixel(px, py, pen.colour);
+    } else {
+        Block(pen, px, py, [&pen](int m, int n) { PlotPixel(m, n, pen.colour); });
+    }
+}
+
+// Style 8: extruded downwards, four pixels from light to the colour.
+void InkExtrudedDown(const Pen& pen, int px, int py) {
+    PlotPixel(px, py, Colour16(pen.colour + 45L));
+    PlotPixel(px, py + 1, Colour16(pen.colour + 30L));
+    PlotPixel(px, py + 2, Colour16(pen.colour + 15L));
+    PlotPixel(px, py + 3, pen.colour);
+}
+
+// Style 9: extruded down and to the right.
+void InkExtrudedDiagonal(const Pen& pen, int px, int py) {
+    PlotPixel(px, py, Colour16(pen.colour + 45L));
+    PlotPixel(px + 1, py + 1, Colour16(pen.colour + 30L));
+    PlotPixel(px + 2, py + 2, Colour16(pen.colour + 15L));
+    PlotPixel(px + 3, py + 3, pen.colour);
+}
+
+// Any other style inks nothing.
+void InkNothing(const Pen&, int, int) {}
+
+using InkStyle = void (*)(const Pen&, int, int);
+constexpr InkStyle kInkStyles[11] = {
+    InkNothing,   InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient,
+    InkButton,    InkDripping, InkPlain,       InkExtrudedDown,     InkExtrudedDiagonal,
+    InkPlain,
+};
+
 }  // namespace
 
 void LoadFont() {
     namespace fs = std::filesystem;
     // Opening the font for reading and writing makes an empty file when there is none.
-    if (!fs::exists(kFontFile)) {
+    // Safer than the original: the file calls report into an error code and never throw, so
+    // a font that cannot even be looked at (a link that loops, say) is not found, not a crash.
+    std::error_code error;
+    if (!fs::exists(kFontFile, error)) {
         std::ofstream create(kFontFile, std::ios::binary);
     }
-    std::error_code error;
     const auto size = fs::file_size(kFontFile, error);
     if (error || size < 2) {
         // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
@@ -100,128 +248,25 @@ void LoadFontBytes(std::span<const uint8_t> bytes) {
 
 void DrawText(const std::string& text, int x, int y, int stepX, int stepY, int style, int colour) {
     const int w = font.GlyphWidth, h = font.GlyphHeight;
-    // 1. The start.
-    int penX = x, y0 = y;
-    if (style == 5) {
-        penX = x - 4;
-        y0 = y - 8;
-    } else if (style == 1 || style == 4) {
-        y0 = y - 8;
-        penX = common::RoundToInt(static_cast<float>(x - 8) - static_cast<float>(y0) / 3.0f);
-    }
-    // 2. The gradient step, made for glyphs 8 rows high.
-    const int g = (h + 1) * stepY;
-    // Safer than the original: a vertical step of 0 (or a font with no rows) gives no gradient
-    // instead of a division by zero.
-    int step = 0;
-    if (g != 0) {
-        const float per = 63.0f / static_cast<float>(g);
-        step = common::RoundToInt(h == 8 ? per - 0.5f : per + 0.5f);
-    }
+    int penX = x;
+    Pen pen{stepX, stepY, colour, y, GradientStep(h, stepY), 0};
+    StartOf(style, x, y, penX, pen.top);
     // Style 2's colour step.
-    const int strokeStep = g != 0 ? 54 / g : 0;
+    const int g = (h + 1) * stepY;
+    pen.strokeStep = g != 0 ? 54 / g : 0;
+    const InkStyle ink = style >= 1 && style <= 10 ? kInkStyles[style] : InkNothing;
 
-    auto block = [&](int px, int py, auto&& plot) {
-        for (int m = px; m <= px + stepX; ++m) {
-            for (int n = py; n <= py + stepY; ++n) {
-                plot(m, n);
-            }
-        }
-    };
-
-    auto ink = [&](int px, int py) {
-        const int d = py - y0;
-        switch (style) {
-        case 1:
-            if (stepY == 1) {
-                PlotPixel(static_cast<float>(px) + 0.4f * static_cast<float>(py),
-                          static_cast<float>(py), colour);
-            } else {
-                block(px, py, [&](int m, int n) {
-                    PlotPixel(static_cast<float>(m) + 0.4f * static_cast<float>(n),
-                              static_cast<float>(n), colour);
-                });
-            }
-            break;
-        case 2:
-            DrawEllipse(px, py, static_cast<float>(stepY),
-                        Colour16(colour + 9L + static_cast<long>(strokeStep) * d), 4.0f);
-            break;
-        case 3:
-            block(px, py, [&](int m, int n) {
-                PlotPixel(m, n, Colour16(static_cast<long>(n - y0) * step + colour - 1));
-                if (ReadPixel(m - 1, n) == 0) {
-                    PlotPixel(m - 1, n, Colour16(colour + 62L));
-                }
-                if (ReadPixel(m, n - 1) == 0) {
-                    PlotPixel(m, n - 1, Colour16(colour + 62L));
-                }
-            });
-            break;
-        case 4:
-            block(px, py, [&](int m, int n) {
-                const float slant = 0.4f * static_cast<float>(n);
-                PlotPixel(static_cast<float>(m) + slant, static_cast<float>(n),
-                          Colour16(static_cast<long>(n - y0) * step + colour - 1));
-                if (ReadPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n)) == 0) {
-                    PlotPixel(static_cast<float>(m - 1) + slant, static_cast<float>(n),
-                              Colour16(colour + 62L));
-                }
-            });
-            break;
-        case 5:
-            if (px % 2 == 0) {
-                DrawEllipse(px, py, static_cast<float>(stepY), colour, 0.1f);
-            }
-            break;
-        case 6:
-            PlotPixel(px, py, Colour16(colour + 64L - static_cast<long>(step) * d));
-            if (d == stepY) {
-                const int n = static_cast<int>(platform::Rnd() * 6.0f) + 1;
-                const int s = 55 / n;
-                for (int i = 0; i < n; ++i) {
-                    PlotPixel(px, py - n + i,
-                              Colour16(2L * colour + 64 + static_cast<long>(i) * s));
-                }
-            }
-            break;
-        case 7:
-        case 10:
-            if (stepX == 1 && stepY == 1) {
-                PlotPixel(px, py, colour);
-            } else {
-                block(px, py, [&](int m, int n) { PlotPixel(m, n, colour); });
-            }
-            break;
-        case 8:
-            PlotPixel(px, py, Colour16(colour + 45L));
-            PlotPixel(px, py + 1, Colour16(colour + 30L));
-            PlotPixel(px, py + 2, Colour16(colour + 15L));
-            PlotPixel(px, py + 3, colour);
-            break;
-        case 9:
-            PlotPixel(px, py, Colour16(colour + 45L));
-            PlotPixel(px + 1, py + 1, Colour16(colour + 30L));
-            PlotPixel(px + 2, py + 2, Colour16(colour + 15L));
-            PlotPixel(px + 3, py + 3, colour);
-            break;
-        default:
-            break;
-        }
-    };
-
-    // 3. The characters.
     for (const char ch : text) {
         music::TickIfPlaying();
         const int k = static_cast<unsigned char>(ch);
         const bool hasGlyph = k >= 1 && k <= 128;
         const long first = static_cast<long>(k - 1) * w * h + 1;
         for (int u = 0; u < w; ++u) {
-            int penY = y0;
+            int penY = pen.top;
             for (int v = 0; v < h; ++v) {
                 penY += stepY;
                 if (hasGlyph && Cell(first + static_cast<long>(u) * h + v)) {
-                    ink(penX, penY);
+                    ink(pen, penX, penY);
                 }
             }
             penX += stepX;

@@ -10,7 +10,7 @@
 
 namespace halloffame {
 
-BestTimesTable best;
+BestTimes best;
 
 std::string EncodeBestTimes() {
     std::string bytes;

@@ -16,7 +16,7 @@
 #include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/hotspots.hpp"
-#include "shell/title.hpp"
+#include "selection/picture_file.hpp"
 
 namespace halloffame {
 
@@ -68,11 +68,7 @@ void RankingScreen() {
     graphics::SetDacColor(252, 9, 4, 0);
     graphics::SetDacColor(253, 8, 3, 0);
     graphics::SetDacColor(254, 7, 2, 0);
-    for (int x = 9; x <= 234; x += 75) {
-        for (int y = 0; y < 176; y += 23) {
-            graphics::PutBlock(x, y, shell::titleArt.DialogTile, graphics::kPset);
-        }
-    }
+    selection::TileBackground();
 }
 
 void Congratulate(int place) {

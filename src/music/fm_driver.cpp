@@ -3,16 +3,19 @@
 #include "music/fm_driver.hpp"
 
 #include "music/music_state.hpp"
+#include "platform/opl/opl_registers.hpp"
 #include "platform/platform.hpp"
 
 namespace music {
+
+namespace opl = platform::opl;
 
 // The status-port reads that follow each address and data write on the AdLib card are only
 // the chip's settling delay; the machine's OplWrite gives the write whatever its chip needs.
 void OplWrite(int reg, int value) { platform::OplWrite(reg & 0xFF, value & 0xFF); }
 
 void ResetFmChip() {
-    for (int reg = 1; reg <= 245; ++reg) {
+    for (int reg = 1; reg <= opl::kLastRegister; ++reg) {
         OplWrite(reg, 0);
     }
 }
@@ -30,21 +33,22 @@ int OperatorOffset(int ch) {
 
 void SetChannelInstrument(int channel) {
     const int m = OperatorOffset(channel - 1);
-    const int16_t* word = state.Instrument;
+    const int c = m + opl::kCarrierOffset;
+    const InstrumentRecord& i = state.Instrument;
     // Modulator then carrier in each register group.
-    OplWrite(0x20 + m, word[4]);
-    OplWrite(0x23 + m, word[0]);
-    OplWrite(0x40 + m, word[5]);
-    OplWrite(0x43 + m, word[1]);
-    OplWrite(0x60 + m, word[6]);
-    OplWrite(0x63 + m, word[2]);
-    OplWrite(0x80 + m, word[7]);
-    OplWrite(0x83 + m, word[3]);
+    OplWrite(opl::kCharacter + m, i.ModulatorCharacter);
+    OplWrite(opl::kCharacter + c, i.CarrierCharacter);
+    OplWrite(opl::kLevel + m, i.ModulatorLevel);
+    OplWrite(opl::kLevel + c, i.CarrierLevel);
+    OplWrite(opl::kAttackDecay + m, i.ModulatorAttackDecay);
+    OplWrite(opl::kAttackDecay + c, i.CarrierAttackDecay);
+    OplWrite(opl::kSustainRelease + m, i.ModulatorSustainRelease);
+    OplWrite(opl::kSustainRelease + c, i.CarrierSustainRelease);
 }
 
 void KeyOffChannels() {
     for (int ch = 0; ch < state.ChannelCount; ++ch) {
-        OplWrite(0xB0 + ch, 0);
+        OplWrite(opl::kKeyOnBlock + ch, 0);
     }
 }
 

@@ -22,13 +22,26 @@ struct ChannelRecord {
     int16_t Advance = 0;
 };
 
+/// One channel's instrument as a song file holds it, eight words: the carrier's four register
+/// groups, then the modulator's. Only each word's low byte reaches the chip.
+struct InstrumentRecord {
+    int16_t CarrierCharacter = 0;  // tremolo, vibrato, sustain, key scaling, multiple (0x20)
+    int16_t CarrierLevel = 0;      // key-scale level, output level (0x40)
+    int16_t CarrierAttackDecay = 0;
+    int16_t CarrierSustainRelease = 0;
+    int16_t ModulatorCharacter = 0;
+    int16_t ModulatorLevel = 0;
+    int16_t ModulatorAttackDecay = 0;
+    int16_t ModulatorSustainRelease = 0;
+};
+
 struct MusicState {
     int16_t SoundOff = 0;  // 0 music on, 1 off
     int16_t ChannelCount = 0;
     int16_t SongLength = 0;
     std::vector<int16_t> SongEvents;  // elements 1..upper; element 0 not used
     std::vector<ChannelRecord> ChannelState;  // records 1..ChannelCount; record 0 not used
-    int16_t Instrument[8] = {};
+    InstrumentRecord Instrument;  // the current instrument buffer
     std::string SongName;
 };
 extern MusicState state;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "common/byte_reader.hpp"
@@ -56,10 +57,13 @@ int16_t LoadSongBytes(std::span<const uint8_t> bytes) {
         return -2;
     }
     const auto n = static_cast<std::size_t>(channelCount);
-    int16_t instruments[9][8];
+    InstrumentRecord instruments[9];
     for (std::size_t k = 0; k < n; ++k) {
-        for (int16_t& word : instruments[k]) {
-            word = r.S16();
+        InstrumentRecord& i = instruments[k];
+        for (int16_t* word : {&i.CarrierCharacter, &i.CarrierLevel, &i.CarrierAttackDecay,
+                              &i.CarrierSustainRelease, &i.ModulatorCharacter, &i.ModulatorLevel,
+                              &i.ModulatorAttackDecay, &i.ModulatorSustainRelease}) {
+            *word = r.S16();
         }
     }
     const int16_t songLength = r.S16();
@@ -77,8 +81,7 @@ int16_t LoadSongBytes(std::span<const uint8_t> bytes) {
 
     state.ChannelCount = channelCount;
     for (int k = 1; k <= channelCount; ++k) {
-        std::copy(std::begin(instruments[k - 1]), std::end(instruments[k - 1]),
-                  std::begin(state.Instrument));
+        state.Instrument = instruments[k - 1];
         SetChannelInstrument(k);
     }
     state.SongLength = songLength;

@@ -2,6 +2,7 @@
 // The part of the machine both back ends share: frame buffer, DAC, mouse driver, key queue.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,7 @@ inline constexpr std::size_t kKeyQueueSize = 15;
 
 /// Keys waiting to be read, oldest first.
 struct KeyQueue {
-    std::string keys[kKeyQueueSize];
+    std::array<std::string, kKeyQueueSize> keys;
     std::size_t head = 0;
     std::size_t count = 0;
 };

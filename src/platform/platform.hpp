@@ -46,6 +46,11 @@ void DacRead(int i, uint8_t rgb[3]);
 /// The window back end echoes the text screen to the console.
 void TextPrinted(const std::string& text, bool onTextScreen);
 
+/// A file the game cannot go on without is missing or damaged: the game shows `message` (as it
+/// has it) and ends. The window back end also writes it to standard error, with the file and
+/// the folder the game looked in.
+void FileFails(const std::string& file, const std::string& message);
+
 // ---- Mouse driver (INT 33h functions 0, 1, 2, 3, 4, 7, 8) -------------------------------------
 
 /// One call of the mouse driver; the four registers go in and come back.

@@ -29,6 +29,7 @@ namespace {
     graphics::SetTextCursor(1, 1);
     graphics::PrintText(what, true);
     graphics::PrintText(fileName, true);
+    platform::FileFails(fileName, what);
     platform::EndProgram(1);
 }
 

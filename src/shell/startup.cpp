@@ -66,6 +66,7 @@ void LoadTitleSong() {
                           : result == -2 ? "Invalid .VLJ file."
                                          : "Advanced VLJ file encountered.";
     graphics::PrintText(message, true);
+    platform::FileFails(music::state.SongName, message);
     platform::EndProgram(1);
 }
 

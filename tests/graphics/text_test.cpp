@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -128,6 +129,16 @@ TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
         }
         EXPECT_TRUE(inkInFirstCell);
     }
+}
+
+// A font file that cannot even be looked at (a link to itself) is not found: the message, and
+// no exception out of the file calls.
+TEST_F(TextTest, AFontThatCannotBeLookedAtIsNotFound) {
+    std::filesystem::create_symlink("standard.vlf",
+                                    std::filesystem::path(folder_.Path()) / "standard.vlf");
+    EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), 1);
+    ASSERT_FALSE(platform::headless::PrintedTexts().empty());
+    EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font File Not Found!");
 }
 
 TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {

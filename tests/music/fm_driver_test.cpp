@@ -35,10 +35,7 @@ TEST_F(FmDriverTest, InstrumentGoesToTheChannelsTwoOperatorsModulatorFirst) {
         int modulator;
     } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 8}, {5, 9}, {6, 10}, {7, 16}, {8, 17}, {9, 18}};
     // Words 0..3 are the carrier's, 4..7 the modulator's; high bytes never reach the chip.
-    const int16_t words[8] = {0x0141, 0x12, 0x23, 0x34, 0x7F45, 0x56, 0x67, -0x7F88};
-    for (int w = 0; w < 8; ++w) {
-        music::state.Instrument[w] = words[w];
-    }
+    music::state.Instrument = {0x0141, 0x12, 0x23, 0x34, 0x7F45, 0x56, 0x67, -0x7F88};
     for (const Case& c : cases) {
         music::SetChannelInstrument(c.channel);
         const int m = c.modulator;

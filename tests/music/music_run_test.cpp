@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game under the runner: the chip is reset first, the title song plays, and the
 // sound ends in silence however the game ends.
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "loudness.hpp"
+#include "platform/platform.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -103,5 +105,49 @@ TEST(MusicRunTest, AfterTheFarewellsResetTheSoundIsSilentWithinASecond) {
     EXPECT_GT(PeakBetween(wav, reset - 0.5, reset), -30.0) << "the song was sounding";
     EXPECT_LT(PeakBetween(wav, reset + 1.0, 12.0), -60.0);
 }
+
+// Each shipped song played as the title song, one round of it, as the player hears it: the
+// output stage's loudness, true peak and loudness range (EBU R128), and every note started
+// on the song's grid of clock ticks.
+class ShippedSongTest : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedSongTest, PlaysAtTheGameLoudnessOnItsGridOfTicks) {
+    const int n = GetParam();
+    // Clock ticks of an eighth note: 10 a quarter at tempo 109, 12 at 91; and the seconds
+    // of a round, a little more than each song lasts before its loop.
+    const int eighthTicks[6] = {0, 5, 5, 6, 6, 6};
+    const int seconds[6] = {0, 79, 108, 129, 132, 70};
+    testing_support::GameFolder folder;
+    folder.CopyAllData();
+    folder.Write("tsl2_1.vlj", folder.Read("tsl2_" + std::to_string(n) + ".vlj"));
+    ASSERT_EQ(testing_support::RunReplay(folder.Path(), "--wav out.wav --opl-log opl.txt",
+                                         "wait " + std::to_string(seconds[n]) + "\n"),
+              100);
+    const loudness::Wav wav = ReadSound(folder.Path() + "/out.wav");
+    const loudness::Figures f = loudness::Measure(wav.samples.data(), wav.samples.size(), wav.rate);
+    EXPECT_NEAR(f.integrated, -23.0, 1.5);
+    EXPECT_LE(f.truePeak, -1.0);
+    EXPECT_LE(f.range, 4.0);
+
+    // Key-ons, each on its channel's grid counted from the song's first note.
+    double first = -1;
+    int keyOns = 0, offGrid = 0;
+    for (const LoggedWrite& w : ReadLog(folder.Path() + "/opl.txt")) {
+        if (w.reg < 0xB0 || w.reg > 0xB8 || (w.value & 0x20) == 0) {
+            continue;
+        }
+        if (first < 0) {
+            first = w.time;
+        }
+        const double ticks = (w.time - first) / platform::kTickSeconds;
+        const long whole = std::lround(ticks);
+        offGrid += std::fabs(ticks - static_cast<double>(whole)) > 0.05 || whole % eighthTicks[n] != 0;
+        ++keyOns;
+    }
+    EXPECT_GT(keyOns, 250);
+    EXPECT_EQ(offGrid, 0) << "of " << keyOns << " key-ons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, ShippedSongTest, testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace

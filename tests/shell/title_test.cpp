@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen's main menu as a player meets it: highlights follow the pointer without a
 // press, a held button chooses nothing, Esc fades out and ends the game with status 0.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "graphics/palette.hpp"
+#include "platform/headless/headless.hpp"
 #include "shell/startup.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
@@ -91,6 +93,39 @@ TEST_F(TitleTest, EscFadesOutAndEndsWithStatusZero) {
                                    .Then("click 10 10\nwait 3"));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(dark);
+}
+
+// A file the game cannot go on without ends it with its message on the screen, and names the
+// file to the machine (the window writes it to standard error with the folder).
+TEST(FileFailures, EachFatalFileIsNamedWithItsMessage) {
+    struct Case {
+        const char* name;
+        const char* missing;  // left out of the game's folder
+        std::string damaged;  // or written over with these bytes
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no font", "standard.vlf", "", "standard.vlf: Font File Not Found!"},
+        {"a damaged font", "standard.vlf", std::string("\0\0\0\0\0\0\x20\0\x20\0", 10),
+         "standard.vlf: Font file damaged!"},
+        {"no title song", "tsl2_1.vlj", "", "tsl2_1.vlj: File not found!"},
+        {"not a song", "tsl2_1.vlj", "not a song at all", "tsl2_1.vlj: Invalid .VLJ file."},
+        {"no dialog tile", "bin_03.v~l", "", "bin_03.v~l: Picture file not found:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetEverything();
+        testing_support::GameFolder folder;
+        folder.CopyAllData();
+        std::remove(c.missing);
+        if (!c.damaged.empty()) {
+            folder.Write(c.missing, c.damaged);
+        }
+        Steps steps;
+        steps.Then("wait 5");
+        EXPECT_EQ(RunGame(steps), 1);
+        EXPECT_EQ(platform::headless::FileFailures(), std::vector<std::string>{c.said});
+    }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // The song compiler against the sequencer: a score compiled by songc and played by
 // MusicTick sounds each note at the tick the score puts it, for as long as the score says;
 // the shipped songs reach their loop together, within their stated lengths.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -86,11 +88,11 @@ protected:
 };
 
 TEST_F(SongcTest, ScoreIsPlayedAsWritten) {
-    // At tempo 109 a quarter note is 10 ticks.
+    // At tempo 91 a quarter note is 12 ticks, a sixteenth 3.
     folder_.Write("score.song", R"(
 piece test score
 composer nobody
-tempo 109
+tempo 91
 instrument plain
     modulator level=63
     carrier level=0 sustained=1
@@ -112,51 +114,113 @@ end
               e4 = (4 << 2 | 1) << 8 | 0xB0, g4 = (4 << 2 | 2) << 8 | 0x02,
               a4 = (4 << 2 | 2) << 8 | 0x41, cs5 = (5 << 2 | 1) << 8 | 0x6B,
               a2 = (2 << 2 | 2) << 8 | 0x41, a3 = (3 << 2 | 2) << 8 | 0x41;
-    // Sixteenths are 2.5 ticks: their ends go to the nearest tick of the score (143, 145).
     const std::vector<KeyEvent> expected = {
         {0, 0, true, c4},
-        {10, 0, false, 0}, {10, 0, true, d4},
-        {15, 0, false, 0}, {15, 0, true, e4},
-        {20, 1, false, 0}, {20, 1, true, a2},  // a rest ends with a key-off too
-        {20, 0, false, 0},                     // the rest
-        {30, 0, false, 0}, {30, 0, true, g4},
-        {60, 0, false, 0}, {60, 0, true, a4},
-        {140, 0, false, 0}, {140, 0, true, cs5},
-        {140, 1, false, 0}, {140, 1, true, a3},
-        {143, 0, false, 0}, {143, 0, true, cs5},  // struck again
-        {145, 0, false, 0},                       // then the rest, to the end
-        {150, 0, false, 0},                       // the rest's own key-off
-        {150, 1, false, 0},
+        {12, 0, false, 0}, {12, 0, true, d4},
+        {18, 0, false, 0}, {18, 0, true, e4},
+        {24, 1, false, 0}, {24, 1, true, a2},  // a rest ends with a key-off too
+        {24, 0, false, 0},                     // the rest
+        {36, 0, false, 0}, {36, 0, true, g4},
+        {72, 0, false, 0}, {72, 0, true, a4},
+        {168, 0, false, 0}, {168, 0, true, cs5},
+        {168, 1, false, 0}, {168, 1, true, a3},
+        {171, 0, false, 0}, {171, 0, true, cs5},  // struck again
+        {174, 0, false, 0},                       // then the rest, to the end
+        {180, 0, false, 0},                       // the rest's own key-off
+        {180, 1, false, 0},
     };
     std::vector<KeyEvent> a, b, wantA, wantB;
     for (const KeyEvent& e : events) (e.channel == 0 ? a : b).push_back(e);
     for (const KeyEvent& e : expected) (e.channel == 0 ? wantA : wantB).push_back(e);
     EXPECT_EQ(a, wantA);
     EXPECT_EQ(b, wantB);
-    EXPECT_EQ(loopTick, 150);
+    EXPECT_EQ(loopTick, 180);
 }
 
-TEST_F(SongcTest, ChannelsOfDifferentLengthsAreRefused) {
-    folder_.Write("bad.song", R"(
-piece test
+TEST_F(SongcTest, EveryBeatLastsTheSameWholeTicks) {
+    // Tempo 109 is 10.02 ticks a quarter at the exact tempo: placed by the score, every 46th
+    // quarter note would last 11 ticks. Played at 10 ticks a quarter, all 100 last 10.
+    std::string score = R"(
+piece steady
 composer nobody
 tempo 109
 instrument plain
     modulator level=63
-    carrier level=0
+    carrier level=0 sustained=1
 end
 channel a plain
-    C4/4 D4
+    ( C4/4 D4 )x50
 end
-channel b plain
-    C4/4
+)";
+    folder_.Write("steady.song", score);
+    ASSERT_EQ(Compile(folder_.Path() + "/steady.song", folder_.Path() + "/steady.vlj"), 0);
+    ASSERT_EQ(music::LoadSong("steady.vlj"), 1);
+    int loopTick = 0;
+    std::vector<int> starts;
+    for (const KeyEvent& e : PlayToLoop(2000, loopTick)) {
+        if (e.on) {
+            starts.push_back(e.tick);
+        }
+    }
+    ASSERT_EQ(starts.size(), 100u);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        EXPECT_EQ(starts[k], 10 * static_cast<int>(k)) << "note " << k;
+    }
+    EXPECT_EQ(loopTick, 1000);
+}
+
+TEST_F(SongcTest, ScoresThatCannotBePlayedAsWrittenAreRefused) {
+    const std::string head = R"(
+piece test
+composer nobody
+instrument plain
+    modulator level=63
+    carrier level=0
 end
-)");
-    EXPECT_NE(Compile(folder_.Path() + "/bad.song", folder_.Path() + "/bad.vlj"), 0);
-    EXPECT_FALSE(folder_.Exists("bad.vlj"));
+)";
+    const struct {
+        const char* what;
+        const char* body;
+    } cases[] = {
+        {"channels of different lengths",
+         "tempo 109\nchannel a plain\n C4/4 D4\nend\nchannel b plain\n C4/4\nend\n"},
+        // 2.5 ticks: sometimes 2, sometimes 3, never steady.
+        {"a sixteenth at 10 ticks a quarter", "tempo 109\nchannel a plain\n C4/16 D4/8.\nend\n"},
+        {"a triplet eighth at 10 ticks a quarter",
+         "tempo 109\nchannel a plain\n ( C4/12 D4 E4 )x1\nend\n"},
+    };
+    for (const auto& c : cases) {
+        folder_.Write("bad.song", head + c.body);
+        EXPECT_NE(Compile(folder_.Path() + "/bad.song", folder_.Path() + "/bad.vlj"), 0) << c.what;
+        EXPECT_FALSE(folder_.Exists("bad.vlj")) << c.what;
+    }
+    // The same notes at 12 ticks a quarter are whole ticks: 3 and 4.
+    folder_.Write("good.song", head + "tempo 91\nchannel a plain\n C4/16 D4/8. ( C4/12 D4 E4 )x1\nend\n");
+    EXPECT_EQ(Compile(folder_.Path() + "/good.song", folder_.Path() + "/good.vlj"), 0);
+}
+
+// The longest stretch, in ticks, during which at most one channel sounds a note.
+int LongestLoneVoice(const std::vector<KeyEvent>& events, int channels, int loopTick) {
+    std::vector<int> sounding(static_cast<std::size_t>(channels), 0);
+    int longest = 0, lonelySince = 0;
+    std::size_t e = 0;
+    for (int tick = 0; tick <= loopTick; ++tick) {
+        for (; e < events.size() && events[e].tick == tick; ++e) {
+            sounding[static_cast<std::size_t>(events[e].channel)] = events[e].on ? 1 : 0;
+        }
+        const int voices = std::accumulate(sounding.begin(), sounding.end(), 0);
+        if (voices > 1 || tick == loopTick) {
+            longest = std::max(longest, tick - lonelySince);
+            lonelySince = tick + 1;
+        }
+    }
+    return longest;
 }
 
 TEST_F(SongcTest, ShippedSongsLoopTogetherWithinTheirLengths) {
+    // Ticks of an eighth note: 10 ticks a quarter at tempo 109, 12 at 91. Every note starts
+    // and ends on that grid, counted from the song's start.
+    const int eighthTicks[6] = {0, 5, 5, 6, 6, 6};
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE("song " + std::to_string(n));
         const std::string name = "tsl2_" + std::to_string(n) + ".vlj";
@@ -186,6 +250,14 @@ TEST_F(SongcTest, ShippedSongsLoopTogetherWithinTheirLengths) {
             EXPECT_GT(notes[ch], 20) << "channel " << ch;
             EXPECT_GT(lastEvent[ch], loopTick - static_cast<int>(6 / kTickSeconds)) << "channel " << ch;
         }
+        int offGrid = 0;
+        for (const KeyEvent& e : events) {
+            offGrid += e.tick % eighthTicks[n] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(offGrid, 0) << "key-ons and key-offs off the grid of " << eighthTicks[n] << " ticks";
+        EXPECT_EQ(loopTick % eighthTicks[n], 0);
+        // Never more than 4 s of a single voice alone.
+        EXPECT_LE(LongestLoneVoice(events, channels, loopTick) * kTickSeconds, 4.0);
     }
 }
 

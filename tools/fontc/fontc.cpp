@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
+
 namespace {
 
 constexpr int kSize = 8;  // glyphs are 8 x 8
@@ -144,12 +146,6 @@ std::string BuiltinSource(const Face& face, const std::string& sourceName) {
     return out.str();
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,8 +162,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> file = FontFile(face);
     std::string source = argv[1];
     source = source.substr(source.find_last_of('/') + 1);
-    if (!WriteFile(argv[2], std::string(file.begin(), file.end())) ||
-        !WriteFile(argv[3], BuiltinSource(face, source))) {
+    if (platform::ReplaceFile(argv[2], std::string(file.begin(), file.end())) != 0 ||
+        platform::ReplaceFile(argv[3], BuiltinSource(face, source)) != 0) {
         std::cerr << "fontc: cannot write the output\n";
         return 1;
     }

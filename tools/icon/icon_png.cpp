@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
-#include "platform/sdl/icon_art.hpp"
+#include "platform/files.hpp"
 #include "platform/png_writer.hpp"
+#include "platform/sdl/icon_art.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "svg") == 0) {
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out << platform::IconSvg();
-        return out ? 0 : 1;
+        return platform::ReplaceFile(argv[2], platform::IconSvg()) == 0 ? 0 : 1;
     }
     const int size = std::atoi(argv[1]);
     if (size < 16 || size > 1024) {

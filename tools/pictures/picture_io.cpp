@@ -13,6 +13,8 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/files.hpp"
+
 namespace pictures {
 
 namespace {
@@ -239,9 +241,7 @@ bool WritePictureFile(const std::string& path, const IndexedImage& image, Palett
     if (!EncodePictureFile(image, layout, bytes, error)) {
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
+    if (platform::ReplaceFile(path, bytes) != 0) {
         error = "cannot write " + path;
         return false;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
+
 namespace {
 
 // ---- Hall of fame ---------------------------------------------------------------------------
@@ -151,12 +153,6 @@ std::string SavedGameFile(const Slot& one, const Slot& two) {
     return out;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,8 +161,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteFile(folder + "/ptimes.vl!", BestTimesFile()) ||
-        !WriteFile(folder + "/piecedat.vl!", SavedGameFile(FreshGame(1), HalfDoneGame(2, 1534)))) {
+    if (platform::ReplaceFile(folder + "/ptimes.vl!", BestTimesFile()) != 0 ||
+        platform::ReplaceFile(folder + "/piecedat.vl!",
+                              SavedGameFile(FreshGame(1), HalfDoneGame(2, 1534))) != 0) {
         std::cerr << "shipdata: cannot write into " << folder << "\n";
         return 1;
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -354,10 +355,35 @@ struct Layout {
     long ticks = 0;
 };
 
+// The tempo as the sequencer can keep it: a whole number of clock ticks a quarter note, the
+// nearest to the tempo asked for (109 a minute is 10 ticks, really 109.2 a minute).
+int TicksPerQuarter(double tempo) {
+    return std::max(1, static_cast<int>(std::lround(60.0 / tempo / songc::kTickSeconds)));
+}
+
+// The ticks a length lasts: always the same whole number, or the score cannot be played
+// steadily at this tempo (a sixteenth at 10 ticks a quarter would be 2.5).
+int TicksFor(int length, int ticksPerQuarter, double tempo, int line) {
+    if (length * ticksPerQuarter % kQuarter == 0) {
+        return length * ticksPerQuarter / kQuarter;
+    }
+    const int multiple = kQuarter / std::gcd(length, kQuarter);
+    const double exact = 60.0 / tempo / songc::kTickSeconds;
+    const int steady = std::max(multiple, static_cast<int>(std::lround(exact / multiple)) * multiple);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "a note of %d/96 would last %.2f clock ticks at tempo %g (%d ticks a quarter); "
+                  "it needs a quarter of a multiple of %d ticks, such as tempo %ld (%d ticks)",
+                  length, static_cast<double>(length) * ticksPerQuarter / kQuarter, tempo,
+                  ticksPerQuarter, multiple, std::lround(60.0 / (steady * songc::kTickSeconds)),
+                  steady);
+    Error(line, text);
+}
+
 Layout LayOut(const SongSource& song, const ChannelSource& c) {
     const Instrument& ins = song.instruments.at(c.instrument);
     const int connectionValue = ins.feedback << 1 | ins.connection;
-    const double ticksPerUnit = 60.0 / song.tempo / kQuarter / songc::kTickSeconds;
+    const int ticksPerQuarter = TicksPerQuarter(song.tempo);
     Layout out;
     int rowTicks = -1;
     int octave = 4;  // where the sequencer starts
@@ -369,18 +395,12 @@ Layout LayOut(const SongSource& song, const ChannelSource& c) {
     // and the row time of the channel's first note.
     int firstBlock = 4;
     int firstTicks = 1;
-    {
-        long units = 0;
-        long tickAt = 0;
-        for (const Step& s : c.steps) {
-            units += s.length;
-            const long tickEnd = std::lround(units * ticksPerUnit);
-            int16_t code = 0;
-            if (s.semitone >= 0 && songc::NoteCode(s.semitone, s.octave, code, firstBlock)) {
-                firstTicks = static_cast<int>(std::clamp(tickEnd - tickAt, 1L, long{kMaxHeldTicks}));
-                break;
-            }
-            tickAt = tickEnd;
+    for (const Step& s : c.steps) {
+        int16_t code = 0;
+        if (s.semitone >= 0 && songc::NoteCode(s.semitone, s.octave, code, firstBlock)) {
+            firstTicks = std::clamp(TicksFor(s.length, ticksPerQuarter, song.tempo, s.line), 1,
+                                    kMaxHeldTicks);
+            break;
         }
     }
     emit(Code::kFeedback);
@@ -392,16 +412,10 @@ Layout LayOut(const SongSource& song, const ChannelSource& c) {
     emit(songc::HundredthsForTicks(firstTicks));
     rowTicks = firstTicks;
 
-    long units = 0;
     long tickAt = 0;
     for (const Step& s : c.steps) {
-        units += s.length;
-        const long tickEnd = std::lround(units * ticksPerUnit);
-        const int ticks = static_cast<int>(tickEnd - tickAt);
-        if (ticks < 1) {
-            Error(s.line, "a note shorter than one clock tick at this tempo");
-        }
-        tickAt = tickEnd;
+        const int ticks = TicksFor(s.length, ticksPerQuarter, song.tempo, s.line);
+        tickAt += ticks;
         if (s.semitone < 0) {
             emit(Code::kRest);
             emit(songc::HundredthsForTicks(ticks));

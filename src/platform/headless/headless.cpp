@@ -42,6 +42,7 @@ struct HeadlessState {
     bool recordOpl = false;
     std::vector<OplRecord> oplWrites;
     std::vector<std::string> texts;
+    std::vector<std::string> fileFailures;  // "file: message"
 };
 
 HeadlessState& S() {
@@ -218,6 +219,7 @@ void RecordOplWrites(bool on) { S().recordOpl = on; }
 const std::vector<OplRecord>& OplWrites() { return S().oplWrites; }
 void ClearOplWrites() { S().oplWrites.clear(); }
 const std::vector<std::string>& PrintedTexts() { return S().texts; }
+const std::vector<std::string>& FileFailures() { return S().fileFailures; }
 
 }  // namespace platform::headless
 
@@ -249,6 +251,13 @@ void OplWrite(int reg, int value) {
     }
     if (s.recordOpl) {
         s.oplWrites.push_back({s.now, reg, value});
+    }
+}
+
+void FileFails(const std::string& file, const std::string& message) {
+    headless::HeadlessState& s = headless::S();
+    if (s.fileFailures.size() < 1000) {  // a fuzzer's loader may fail on every input
+        s.fileFailures.push_back(file + ": " + message);
     }
 }
 

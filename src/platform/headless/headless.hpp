@@ -58,6 +58,8 @@ void ClearOplWrites();
 
 /// Every text printed so far, when recording (tests).
 const std::vector<std::string>& PrintedTexts();
+/// Every file the game could not go on without, as "file: message" (tests).
+const std::vector<std::string>& FileFailures();
 
 /// The frame with the DAC's palette as a 320 x 200 indexed PNG (no pointer).
 bool WriteShot(const std::string& fileName);

@@ -20,12 +20,13 @@ constexpr double kHighPassPole = 1.0 - 2.0 * kPi * kHighPassHertz / OutputStage:
 constexpr double kFlush = 1e-12;
 
 // The chip's mix leaves headroom for nine channels at full level; the songs use three to
-// five, so the stage lifts them by about 6.4 dB to a comfortable loudness, and the limiter
+// five, so the stage lifts them by 6.2 dB to a comfortable loudness, and the limiter
 // takes care of the rare chord that would go past the ceiling.
-constexpr double kGain = 2.1;
+constexpr double kGain = 2.05;
 
 // The volume and the fade move by these steps a sample: the whole way in 10 ms.
-constexpr double kVolumeStep = 1.0 / (OutputStage::kSampleRate / 100);
+constexpr int kVolumeRampSamples = OutputStage::kSampleRate / 100;  // 10 ms, whole samples
+constexpr double kVolumeStep = 1.0 / kVolumeRampSamples;
 constexpr double kFadeStep = 1.0 / OutputStage::kFadeSamples;
 
 // After a loud moment the limiter lets the level back up with a time constant of 50 ms.

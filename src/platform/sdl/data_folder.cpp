@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -16,6 +21,12 @@ constexpr const char* kReadOnly[] = {
     "bin_03.v~l",
 };
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
+
+// The one line a failed set-up prints; false, so that the program ends with status 1.
+bool SetUpFails(const std::string& what, const std::error_code& error) {
+    std::fprintf(stderr, "tessal2: %s: %s\n", what.c_str(), error.message().c_str());
+    return false;
+}
 
 bool HoldsGame(const fs::path& folder) {
     std::error_code ignored;
@@ -51,33 +62,113 @@ std::string ChooseDataFolder(const std::string& installedData) {
 }
 
 bool EnterDataFolder(const std::string& folder, const std::string& installedData) {
+    // Safer than the original: each call overwrote the same error code and the last one that
+    // worked cleared it, so an installed game without its best-times file, say, was set up
+    // "successfully" and ran without it. Every step is checked now, and the first that fails
+    // is named with its reason.
     std::error_code error;
     const fs::path here(folder), from(installedData);
     fs::create_directories(here, error);
+    if (error) {
+        return SetUpFails("cannot make the folder " + here.string(), error);
+    }
     for (const char* name : kReadOnly) {
-        const fs::path link = here / name;
-        if (fs::is_symlink(link, error)) {
+        const fs::path link = here / name, target = from / name;
+        const fs::file_type type = fs::symlink_status(link, error).type();
+        if (type != fs::file_type::not_found) {
+            if (error) {
+                return SetUpFails("cannot look at " + link.string(), error);
+            }
+            if (type != fs::file_type::symlink) {
+                continue;  // the player's own file
+            }
             fs::remove(link, error);
-        } else if (fs::exists(link, error)) {
-            continue;  // the player's own file
+            if (error) {
+                return SetUpFails("cannot replace the link " + link.string(), error);
+            }
         }
-        fs::create_symlink(from / name, link, error);
+        if (!fs::exists(target, error)) {
+            const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
+            return SetUpFails("cannot find the installed file " + target.string(),
+                              error ? error : missing);
+        }
+        fs::create_symlink(target, link, error);
+        if (error) {
+            return SetUpFails("cannot link " + link.string() + " to " + target.string(), error);
+        }
     }
     for (const char* name : kWritable) {
-        if (!fs::exists(here / name, error)) {
-            fs::copy_file(from / name, here / name, error);
-            // The installed copy is read-only; the player's own must not be.
-            fs::permissions(here / name, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::add, error);
+        const fs::path copy = here / name, original = from / name;
+        const bool present = fs::exists(copy, error);
+        if (error) {
+            return SetUpFails("cannot look at " + copy.string(), error);
+        }
+        if (present) {
+            continue;  // the player's own best times or saved games
+        }
+        fs::copy_file(original, copy, error);
+        if (error) {
+            return SetUpFails("cannot copy " + original.string() + " to " + copy.string(), error);
+        }
+        // The installed copy is read-only; the player's own must not be.
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+        if (error) {
+            return SetUpFails("cannot make " + copy.string() + " writable", error);
         }
     }
     fs::current_path(here, error);
     if (error) {
-        std::fprintf(stderr, "tessal2: cannot use %s: %s\n", folder.c_str(),
-                     error.message().c_str());
-        return false;
+        return SetUpFails("cannot enter the folder " + here.string(), error);
     }
     return true;
+}
+
+std::string PicturesFolderIn(const std::string& userDirs, const std::string& home) {
+    // Lines as the desktop writes them: XDG_PICTURES_DIR="$HOME/Pictures", or a full path.
+    std::istringstream lines(userDirs);
+    std::string line, found;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) {
+            value.pop_back();
+        }
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.rfind("$HOME", 0) == 0) {
+            value.replace(0, 5, home);
+        }
+        if (!value.empty() && value.front() == '/') {
+            found = value;  // the last such line counts, as when the file is read by a shell
+        }
+    }
+    return found;
+}
+
+std::string PicturesFolder() {
+    // Safer than the original: only the environment was asked, which desktops seldom set; the
+    // folder they name is in user-dirs.dirs.
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') {
+        return {};
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path configFolder =
+        config != nullptr && *config == '/' ? fs::path(config) : fs::path(home) / ".config";
+    std::ifstream in(configFolder / "user-dirs.dirs", std::ios::binary);
+    const std::string userDirs((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    const std::string named = PicturesFolderIn(userDirs, home);
+    return named.empty() ? (fs::path(home) / "Pictures").string() : named;
 }
 
 }  // namespace platform

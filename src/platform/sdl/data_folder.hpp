@@ -20,7 +20,17 @@ std::string ChooseDataFolder(const std::string& installedData);
 
 /// Makes the player's folder ready and enters it: the read-only files are linked afresh to the
 /// installed ones (a file of the player's own by that name is left alone), and the best times
-/// and saved games are copied there once, on first run. False, with a message, on failure.
+/// and saved games are copied there once, on first run. Every step is checked: on the first
+/// that fails, one line on standard error names the file or folder and the reason, and the
+/// result is false.
 bool EnterDataFolder(const std::string& folder, const std::string& installedData);
+
+/// The folder the desktop keeps pictures in: $XDG_PICTURES_DIR when set, else the
+/// XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else
+/// ~/Pictures; "" without a home.
+std::string PicturesFolder();
+
+/// The pictures folder a user-dirs.dirs text names for this home ("" when it names none).
+std::string PicturesFolderIn(const std::string& userDirs, const std::string& home);
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/backend.hpp"
@@ -46,12 +48,44 @@ struct WindowState {
     bool idlePolledInput = false;  // the idle calls include mouse or key reads
     bool inputArrived = false;
     bool quit = false;
+    bool sound = false;  // a sound device was opened
     double openedAt = 0;
     double motionSince = -1;  // when the oldest motion not yet on show arrived
     Stats stats;
 };
 
 WindowState win;
+
+constexpr const char* kNoSoundDevice = "NO SOUND DEVICE";
+
+// SDL's drivers that show nothing on any screen; SDL falls back to them when no display
+// answers.
+bool ShowsNothing(const char* driver) {
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (driver != nullptr && SDL_strcmp(driver, unseen) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why no window could be shown when SDL found only a driver that shows nothing.
+std::string NoDisplayReason() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+        }
+    }
+    return named.empty() ? "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                         : "no display answers at " + named;
+}
+
+bool WindowFails(const std::string& reason) {
+    std::fprintf(stderr, "tessal2: cannot open a window: %s\n", reason.c_str());
+    return false;
+}
 
 double Now() {
     const Uint64 elapsed = SDL_GetPerformanceCounter() - win.counterStart;
@@ -90,6 +124,21 @@ std::string Extended(int scan) {
     return key;
 }
 
+// F9 mutes the sound output or lets it sound again, F10 and F11 turn it down or up.
+// Safer than the original: their notices waited for the game's next change of frame (never,
+// on a still screen); they show at once now, and without a sound device they say so instead
+// of showing a volume.
+void SoundKey(SDL_Keycode k) {
+    std::string said = kNoSoundDevice;
+    if (win.sound && k == SDLK_F9) {
+        said = AudioToggleMute() ? "SOUND MUTED" : "SOUND ON";
+    } else if (win.sound) {
+        said = "VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%";
+    }
+    Notice(said, Now());
+    win.mustPresent = true;
+}
+
 void KeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
@@ -104,12 +153,9 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         win.mustPresent = true;
         return;
     case SDLK_F9:
-        Notice(AudioToggleMute() ? "SOUND MUTED" : "SOUND ON", Now());
-        return;
     case SDLK_F10:
     case SDLK_F11:
-        Notice("VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%",
-               Now());
+        SoundKey(k);
         return;
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();
@@ -259,15 +305,23 @@ void WaitForTickOrEvent(bool polledInput) {
 bool Open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tessal2: cannot open the display: %s\n", SDL_GetError());
-        return false;
+        return WindowFails(SDL_GetError());
+    }
+    // Safer than the original: with no display SDL quietly took its offscreen driver and the
+    // game ran unseen for ever. Only a driver that shows a window, or the one the player
+    // names in SDL_VIDEODRIVER, will do.
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if ((named == nullptr || *named == '\0') && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        const std::string reason = NoDisplayReason();
+        SDL_Quit();
+        return WindowFails(reason);
     }
     win.window = SDL_CreateWindow("Tessal II", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                   720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (win.window == nullptr || SDL_GetWindowSurface(win.window) == nullptr) {
-        std::fprintf(stderr, "tessal2: cannot open the window: %s\n", SDL_GetError());
+        const std::string reason = SDL_GetError();
         Close();
-        return false;
+        return WindowFails(reason);
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
     std::vector<uint32_t> icon = IconPixels(64);
@@ -284,7 +338,12 @@ bool Open() {
     VideoResized(win.window);
     ResetMachine();
     win.openedAt = Now();
-    AudioOpen();
+    // Safer than the original: without a sound device the game played on silently without a
+    // word; it still plays on, and the window says so once.
+    win.sound = AudioOpen();
+    if (!win.sound) {
+        Notice(kNoSoundDevice, Now());
+    }
     return true;
 }
 
@@ -370,6 +429,20 @@ double Seconds() { return sdl::Now(); }
 }  // namespace backend
 
 void OplWrite(int reg, int value) { sdl::AudioWrite(reg & 0xFF, value & 0xFF, sdl::Now()); }
+
+void FileFails(const std::string& file, const std::string& message) {
+    // Safer than the original: the message stays in the window as the game has it, and goes to
+    // standard error too, with the file and the folder it was looked for in (a message ending
+    // in a colon names the file on its next line in the window).
+    std::string text = message;
+    if (!text.empty() && text.back() == ':') {
+        text.pop_back();
+    }
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    std::fprintf(stderr, "tessal2: %s in %s: %s\n", file.c_str(),
+                 error ? "the current folder" : folder.c_str(), text.c_str());
+}
 
 void TextPrinted(const std::string& text, bool onTextScreen) {
     if (onTextScreen) {

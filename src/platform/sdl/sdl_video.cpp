@@ -14,6 +14,7 @@
 #include "platform/display/sharp_scaler.hpp"
 #include "platform/machine.hpp"
 #include "platform/png_writer.hpp"
+#include "platform/sdl/data_folder.hpp"
 
 namespace platform::sdl {
 namespace {
@@ -182,18 +183,6 @@ void DrawNotice(SDL_Surface* s) {
     }
 }
 
-std::string PicturesFolder() {
-    namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home != '/') {
-        return {};
-    }
-    return (fs::path(home) / "Pictures").string();
-}
-
 }  // namespace
 
 void VideoResized(SDL_Window* window) { Relayout(window); }
@@ -285,7 +274,16 @@ std::string SaveScreenshots() {
     std::tm local{};
     localtime_r(&t, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = (fs::path(folder) / (std::string("tessal2-") + stamp)).string();
+    // Safer than the original: the names went by the second, so a second press within it
+    // wrote over the first one's files; every press has files of its own now.
+    const std::string first = (fs::path(folder) / (std::string("tessal2-") + stamp)).string();
+    std::string base = first;
+    const auto taken = [&ignored](const std::string& name) {
+        return fs::exists(name + ".png", ignored) || fs::exists(name + "-320x200.png", ignored);
+    };
+    for (int n = 2; taken(base); ++n) {
+        base = first + "-" + std::to_string(n);
+    }
 
     // The frame at 4:3, 1600 x 1200: five columns and six rows for every frame pixel.
     BuildLit();

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chip_samples.hpp"
+
 namespace {
 
 using platform::OplChip;
 
-int Modulator(int ch) { return ch + (ch > 2 ? 5 : 0) + (ch > 5 ? 5 : 0); }
+using opl_testing::Modulator;
+using opl_testing::Render;
 
 // A steady tone on a channel: modulator silent, carrier at the given level, sustained.
 void SteadyTone(OplChip& chip, int ch, int carrierLevel, int connection, int fnumLow, int b0) {
@@ -30,12 +33,6 @@ void SteadyTone(OplChip& chip, int ch, int carrierLevel, int connection, int fnu
     chip.Write(0xC0 + ch, connection);
     chip.Write(0xA0 + ch, fnumLow);
     chip.Write(0xB0 + ch, b0);
-}
-
-std::vector<int16_t> Render(OplChip& chip, int count) {
-    std::vector<int16_t> out(static_cast<std::size_t>(count));
-    chip.Generate(out.data(), count);
-    return out;
 }
 
 int Peak(const std::vector<int16_t>& s) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chip_samples.hpp"
 #include "platform/opl/opl_chip.hpp"
 
 namespace {
@@ -20,7 +21,8 @@ using platform::OutputStage;
 constexpr int kRate = OutputStage::kSampleRate;
 static_assert(kRate == OplChip::kSampleRate);
 
-int Modulator(int ch) { return ch + (ch > 2 ? 5 : 0) + (ch > 5 ? 5 : 0); }
+using opl_testing::Modulator;
+using opl_testing::Render;
 
 // A held note on a channel with both operators at `level` (0 loudest), the given feedback
 // and connection, a fast attack and release rate 0 as the reset leaves it.
@@ -35,12 +37,6 @@ void Tone(OplChip& chip, int ch, int level, int feedback, int connection, int fn
     chip.Write(0xC0 + ch, feedback << 1 | connection);
     chip.Write(0xA0 + ch, fnumLow);
     chip.Write(0xB0 + ch, b0);
-}
-
-std::vector<int16_t> Chip(OplChip& chip, int count) {
-    std::vector<int16_t> out(static_cast<std::size_t>(count));
-    chip.Generate(out.data(), count);
-    return out;
 }
 
 std::vector<float> Stage(OutputStage& stage, const std::vector<int16_t>& in) {
@@ -64,7 +60,7 @@ TEST(OutputStageTest, AFrozenWaveformAfterTheResetDecaysToSilence) {
     // chip's wave stops where it was and holds that level. Stopped near a crest here.
     OplChip chip;
     Tone(chip, 0, 0, 0, 0, 0x41, 0x32);
-    Chip(chip, kRate / 10);
+    Render(chip, kRate / 10);
     int16_t last = 0;
     while (std::abs(static_cast<int>(last)) < 1500) {  // of 1786 at most
         chip.Generate(&last, 1);
@@ -72,7 +68,7 @@ TEST(OutputStageTest, AFrozenWaveformAfterTheResetDecaysToSilence) {
     for (int reg = 1; reg <= 245; ++reg) {
         chip.Write(reg, 0);
     }
-    const std::vector<int16_t> raw = Chip(chip, 2 * kRate);
+    const std::vector<int16_t> raw = Render(chip, 2 * kRate);
     ASSERT_GT(std::abs(static_cast<int>(raw.back())), 1000) << "the chip holds a level";
     EXPECT_EQ(raw[kRate / 10], raw.back()) << "and holds it still";
 
@@ -89,7 +85,7 @@ TEST(OutputStageTest, NineChannelsAtFullLevelWithFeedbackStayBelowTheCeiling) {
             Tone(chip, ch, 0, 7, connection, 0x41, 0x32);  // all in phase: the worst case
         }
         OutputStage stage;
-        const std::vector<int16_t> raw = Chip(chip, kRate);
+        const std::vector<int16_t> raw = Render(chip, kRate);
         const std::vector<float> out = Stage(stage, raw);
         EXPECT_LE(Peak(out), OutputStage::kCeiling) << "connection " << connection;
         EXPECT_GT(Peak(out), 0.8 * OutputStage::kCeiling) << "connection " << connection;
@@ -105,7 +101,7 @@ TEST(OutputStageTest, QuietSoundPassesUnlimitedLoudSoundIsHeldDown) {
     OplChip chip;
     Tone(chip, 0, 12, 3, 0, 0x41, 0x32);
     Tone(chip, 1, 12, 3, 0, 0x81, 0x2D);
-    const std::vector<int16_t> tone = Chip(chip, kRate / 2);
+    const std::vector<int16_t> tone = Render(chip, kRate / 2);
     auto scaled = [&](int numerator, int denominator) {
         std::vector<int16_t> s(tone.size());
         for (std::size_t i = 0; i < tone.size(); ++i) {
@@ -153,7 +149,7 @@ double LargestStep(const std::vector<float>& s, std::size_t from, std::size_t to
 TEST(OutputStageTest, VolumeAndTheFadeAtTheEndGlide) {
     OplChip chip;
     Tone(chip, 0, 0, 0, 0, 0x41, 0x32);  // a loud sine near 440 Hz
-    const std::vector<int16_t> tone = Chip(chip, kRate);
+    const std::vector<int16_t> tone = Render(chip, kRate);
     const std::size_t half = tone.size() / 2;
     const std::vector<int16_t> first(tone.begin(), tone.begin() + static_cast<long>(half));
     const std::vector<int16_t> second(tone.begin() + static_cast<long>(half), tone.end());

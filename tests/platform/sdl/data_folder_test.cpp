@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where an installed game runs: the player's own folder, with links to the installed data and
 // copies of the writable files made once.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +28,26 @@ std::string Get(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every file an installed game holds, each with a little content.
+constexpr const char* kInstalled[] = {
+    "standard.vlf", "tsl2_1.vlj",  "tsl2_2.vlj",  "tsl2_3.vlj",  "tsl2_4.vlj", "tsl2_5.vlj",
+    "Puzzle1.v~l",  "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l", "bin_01.v~l", "bin_02.v~l",
+    "bin_03.v~l",   "ptimes.vl!",  "piecedat.vl!",
+};
+
+void Install(const fs::path& installed, const std::string& except = "") {
+    for (const char* name : kInstalled) {
+        if (name != except) {
+            Put(installed / name, name);
+        }
+    }
+}
+
 TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     testing_support::GameFolder scratch;
     const fs::path root = scratch.Path();
     const fs::path installed = root / "prefix/share/tessal2";
+    Install(installed);
     Put(installed / "standard.vlf", "font");
     Put(installed / "ptimes.vl!", "times");
     Put(installed / "piecedat.vl!", "slots");
@@ -55,6 +77,122 @@ TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     // Started in a folder that holds the game: it runs right there (the portable mode).
     EXPECT_EQ(platform::ChooseDataFolder(installed.string()), "");
     unsetenv("XDG_DATA_HOME");
+}
+
+// Makes a folder unwritable even for root (the immutable flag), or by its mode for anyone
+// else; false when neither holds here.
+bool MakeUnwritable(const fs::path& folder, bool on) {
+    auto immutable = [&folder](bool set) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = set ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    };
+    if (!on) {
+        immutable(false);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        return true;
+    }
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    immutable(true);
+    std::ofstream probe(folder / "probe");
+    return !probe;
+}
+
+// Each failing step says in one line which file or folder failed and why, and set-up fails.
+TEST(DataFolder, EveryFailingStepIsNamed) {
+    struct Case {
+        const char* name;
+        std::string missing;    // left out of the installed game
+        bool folderIsAFile;     // the player's folder's place holds a file
+        bool unwritableFolder;  // the player's folder exists and cannot be written
+        std::string named;      // what the line must name
+    };
+    const Case cases[] = {
+        {"no best times installed", "ptimes.vl!", false, false, "ptimes.vl!"},
+        {"no saved games installed", "piecedat.vl!", false, false, "piecedat.vl!"},
+        {"a song not installed", "tsl2_3.vlj", false, false, "tsl2_3.vlj"},
+        {"the folder cannot be made", "", true, false, "tessal2"},
+        {"the folder cannot be written", "", false, true, "standard.vlf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::GameFolder scratch;
+        const fs::path root = scratch.Path();
+        const fs::path installed = root / "prefix/share/tessal2";
+        Install(installed, c.missing);
+        const fs::path folder = root / "data/tessal2";
+        if (c.folderIsAFile) {
+            Put(folder, "not a folder");
+        }
+        if (c.unwritableFolder) {
+            fs::create_directories(folder);
+            if (!MakeUnwritable(folder, true)) {
+                MakeUnwritable(folder, false);
+                continue;  // nothing here keeps this user from writing it
+            }
+        }
+        ::testing::internal::CaptureStderr();
+        const bool entered = platform::EnterDataFolder(folder.string(), installed.string());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.unwritableFolder) {
+            MakeUnwritable(folder, false);
+        }
+        EXPECT_FALSE(entered);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.rfind("tessal2: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_NE(fs::current_path(), folder);
+    }
+}
+
+// The installed game run with its best times missing: the one line, status 1, no window.
+TEST(DataFolder, TheGameEndsWithStatus1WhenSetUpFails) {
+    testing_support::GameFolder scratch;
+    const fs::path root = scratch.Path();
+    Install(root / "prefix/share/tessal2", "ptimes.vl!");
+    fs::create_directories(root / "prefix/bin");
+    fs::copy_file(TESSAL_GAME, root / "prefix/bin/tessal2");
+    fs::create_directories(root / "elsewhere");
+    const std::string command = "cd '" + (root / "elsewhere").string() + "' && env -u DISPLAY " +
+                                "-u WAYLAND_DISPLAY XDG_DATA_HOME='" + (root / "data").string() +
+                                "' '" + (root / "prefix/bin/tessal2").string() + "' 2>'" +
+                                (root / "said.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = Get(root / "said.txt");
+    EXPECT_NE(said.find("ptimes.vl!"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The pictures folder as the desktop names it in user-dirs.dirs.
+TEST(DataFolder, PicturesFolderFromTheDesktopsList) {
+    struct Case {
+        const char* name;
+        std::string userDirs;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"under the home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
+        {"a full path", "XDG_PICTURES_DIR=\"/data/pics\"\r\n", "/data/pics"},
+        {"the home itself", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann"},
+        {"comments and other folders only", "# XDG_PICTURES_DIR=\"$HOME/No\"\nXDG_MUSIC_DIR=\"$HOME/M\"\n",
+         ""},
+        {"a relative path is no folder", "XDG_PICTURES_DIR=\"Pics\"\n", ""},
+        {"the last line counts", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",
+         "/home/ann/B"},
+        {"no file", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::PicturesFolderIn(c.userDirs, "/home/ann"), c.folder) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/test_machine.hpp"
@@ -79,17 +82,28 @@ protected:
                              << " (Debian xvfb, xdotool, imagemagick)";
             }
         }
-        display_ = ":" + std::to_string(600 + getpid() % 300);
+        // The server picks a display number no other server holds and writes it to the pipe
+        // once it is ready, so window tests running side by side never share one.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         xvfb_ = fork();
         if (xvfb_ == 0) {
-            execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
-        setenv("DISPLAY", display_.c_str(), 1);
-        for (int i = 0; i < 50 && Shell("xdpyinfo >/dev/null 2>&1 && echo up") != "up"; ++i) {
-            std::this_thread::sleep_for(100ms);
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
         }
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
         folder_.CopyAllData();
     }
 
@@ -107,15 +121,38 @@ protected:
     // The game with SDL's disk sound driver when `soundFile` is given (the stream as the
     // device got it, float samples at the chip's rate), its dummy driver otherwise.
     void StartGame(const std::string& soundFile = "") {
+        Launch({{"SDL_AUDIODRIVER", soundFile.empty() ? "dummy" : "disk"},
+                {"SDL_DISKAUDIOFILE", soundFile}});
+        FindWindow();
+    }
+
+    // The game in its folder with these environment variables set (an empty value unsets
+    // one), its standard error into `errors` when given.
+    void Launch(const std::vector<std::pair<std::string, std::string>>& environment,
+                const std::string& errors = "") {
         game_ = fork();
         if (game_ == 0) {
-            setenv("SDL_AUDIODRIVER", soundFile.empty() ? "dummy" : "disk", 1);
-            setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
             setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
             setenv("HOME", folder_.Path().c_str(), 1);
+            for (const auto& [name, value] : environment) {
+                if (value.empty()) {
+                    unsetenv(name.c_str());
+                } else {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            if (!errors.empty() && freopen(errors.c_str(), "w", stderr) == nullptr) {
+                _exit(126);
+            }
+            if (chdir(folder_.Path().c_str()) != 0) {
+                _exit(126);
+            }
             execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    void FindWindow() {
         for (int i = 0; i < 100 && window_.empty(); ++i) {
             window_ = Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
             std::this_thread::sleep_for(100ms);
@@ -314,6 +351,173 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     }, true);
     Key("space");  // a key ends the farewell
     EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The window's notice: a dark box at its top left whose width follows the text (four dots of
+// three window pixels a letter, and three more; 720 rows make the dots 3 pixels). The run of
+// box colour along its top rows, 0 without a notice.
+int NoticeWidth(const Picture& p) {
+    constexpr uint32_t kBox = 0x101018;  // (16, 16, 24)
+    int x = 6;
+    while (p.width > 0 && x < p.width && p.At(x, 7) == kBox) {
+        ++x;
+    }
+    return x - 6;
+}
+int NoticeWidthFor(const std::string& text) { return static_cast<int>(text.size()) * 12 + 9; }
+
+// The sound keys answer at once even on a still screen: the title, faded in, with no change
+// of frame to wait for.
+TEST_F(WindowTest, SoundKeysAnswerAtOnceOnAStillScreen) {
+    StartGame();
+    ShotWhen("the title at rest", [](const Picture&) { return true; }, true);
+    std::this_thread::sleep_for(2500ms);  // any notice of the start has gone
+    ASSERT_EQ(NoticeWidth(Shot()), 0);
+    Key("F9");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("SOUND MUTED"));
+    Key("F10");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("VOLUME 90%"));
+    Key("F11");
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("VOLUME 100%"));
+}
+
+// Without a sound device the game plays on silently, says so once, and the sound keys say so
+// again instead of showing a volume.
+TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
+    Launch({{"SDL_AUDIODRIVER", "no-such-device"}});
+    FindWindow();
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE"));
+    std::this_thread::sleep_for(2500ms);
+    ShotWhen("the title at rest", [](const Picture& p) { return NoticeWidth(p) == 0; }, true);
+    for (const char* key : {"F9", "F10", "F11"}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE"));
+    }
+    // The game goes on: the menu answers the pointer.
+    MoveTo(150, 113);
+    ShotWhen("Begin game lit", [](const Picture& p) {
+        for (int x = 115; x < 195; ++x) {
+            for (int y = 110; y <= 118; ++y) {
+                if (At(p, x, y) == Widened(61, 61, 61)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
+}
+
+// A missing song file: the window shows the game's own message, and standard error names the
+// file and the folder the game looked in.
+TEST_F(WindowTest, AFatalMessageIsAlsoWrittenToStandardError) {
+    fs::remove(fs::path(folder_.Path()) / "tsl2_1.vlj");
+    const std::string errors = folder_.Path() + "/errors.txt";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}}, errors);
+    FindWindow();
+    std::this_thread::sleep_for(500ms);
+    Key("space");  // the message stays up until a key
+    EXPECT_EQ(WaitForExit(), 1);
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("tessal2: tsl2_1.vlj in " + fs::canonical(folder_.Path()).string() +
+                        ": File not found!\n"),
+              std::string::npos)
+        << said;
+}
+
+// F12 writes a pair of files for every press, however quick, into the pictures folder the
+// desktop names.
+TEST_F(WindowTest, EveryScreenshotKeyWritesItsOwnFiles) {
+    const fs::path home = folder_.Path();
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"XDG_PICTURES_DIR", ""}, {"XDG_CONFIG_HOME", ""}});
+    FindWindow();
+    ShotWhen("the title at rest", [](const Picture&) { return true; }, true);
+    for (int press = 0; press < 3; ++press) {
+        Key("F12");
+    }
+    std::this_thread::sleep_for(1500ms);
+    int pictures = 0, frames = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(home / "Bilder", ignored)) {
+        const std::string name = entry.path().filename().string();
+        frames += name.ends_with("-320x200.png");
+        pictures += name.ends_with(".png") && !name.ends_with("-320x200.png");
+        Picture shot;
+        EXPECT_TRUE(ReadPng(entry.path().string(), shot)) << name;
+    }
+    EXPECT_EQ(pictures, 3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_FALSE(fs::exists(home / "Pictures"));
+}
+
+// No display to show a window on: one line says why, and the game ends with status 1 instead
+// of running unseen.
+TEST(WindowWithoutDisplay, SaysSoAndEndsWithStatus1) {
+    testing_support::GameFolder folder;
+    folder.CopyAllData();
+    int unused = 900 + getpid() % 90;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) {
+        ++unused;
+    }
+    struct Case {
+        const char* name;
+        std::string display;  // "" for none at all
+    };
+    const Case cases[] = {{"no display named", ""},
+                          {"a display that does not answer", ":" + std::to_string(unused)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errors = folder.Path() + "/errors.txt";
+        const pid_t game = fork();
+        if (game == 0) {
+            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (c.display.empty()) {
+                unsetenv("DISPLAY");
+            } else {
+                setenv("DISPLAY", c.display.c_str(), 1);
+            }
+            if (freopen(errors.c_str(), "w", stderr) == nullptr) {
+                _exit(126);
+            }
+            execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0, exited = 0;
+        for (int i = 0; i < 100 && exited == 0; ++i) {
+            exited = waitpid(game, &status, WNOHANG);
+            std::this_thread::sleep_for(100ms);
+        }
+        if (exited == 0) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+            ADD_FAILURE() << "the game ran on without a window";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        std::ifstream in(errors);
+        std::string line, ours;
+        int lines = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("tessal2: ", 0) == 0) {
+                ours = line;
+                ++lines;
+            }
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(ours.rfind("tessal2: cannot open a window: ", 0), 0u) << ours;
+        EXPECT_NE(ours.find(c.display.empty() ? "DISPLAY" : c.display), std::string::npos) << ours;
+    }
 }
 
 }  // namespace
