@@ -43,7 +43,7 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg --root="$root" --force-depends --force-not-root --install "$deb" >"$work/dpkg.log" 2>&1 ||
     fail "dpkg --install: $(cat "$work/dpkg.log")"
 usr=$root/usr
-for file in games/tessal2 games/tessal2-replay share/tessal2/standard.vlf \
+for file in games/tessal2 games/tessal2-replay games/tessal2-picture share/tessal2/standard.vlf \
     share/tessal2/ptimes.vl! share/icons/hicolor/scalable/apps/tessal2.svg \
     share/doc/tessal2/copyright share/doc/tessal2/changelog.gz; do
     [[ -e "$usr/$file" ]] || fail "/usr/$file is not installed"
@@ -86,8 +86,10 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 step "--version answers the package's version"
-[[ "$("$usr/games/tessal2" --version)" == "tessal2 $version" ]] ||
-    fail "tessal2 --version says $("$usr/games/tessal2" --version)"
+for program in tessal2 tessal2-replay tessal2-picture; do
+    said=$("$usr/games/$program" --version)
+    [[ "$said" == "$program $version" ]] || fail "$program --version says $said"
+done
 
 step "the game starts from its desktop entry in a window, sets up the player's folder and ends"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
@@ -167,6 +169,38 @@ for script in "$shots"/*.txt; do
         fail "the installed game's $name screen is not packaging/screenshots/$name.png" \
             "(a changed screen: make the screenshots again with scripts/screenshots.sh)"
 done
+
+step "tessal2-picture makes a photograph puzzle picture 3, and brings the shipped one back"
+# The player's files as they stand: the links' targets and the regular files' contents.
+player_files() {
+    (cd "$folder" && find . -maxdepth 1 -type l -printf '%f -> %l\n' | sort &&
+        find . -maxdepth 1 -type f -exec sha256sum {} + | sort)
+}
+picture() {
+    env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" tessal2-picture "$@"
+}
+player_files >"$work/before"
+printf 'a shopping list\n' >"$work/notes.png"
+convert -size 160x100 gradient:navy-orange "$work/small.jpg"
+for bad in "$work/notes.png" "$work/small.jpg" "$work/missing.jpg"; do
+    picture "$bad" 3 2>"$work/picture.err" && fail "tessal2-picture took $(basename "$bad")"
+    grep -q "^tessal2-picture: $bad: .*; nothing was changed$" "$work/picture.err" ||
+        fail "tessal2-picture said of $(basename "$bad"): $(cat "$work/picture.err")"
+done
+player_files | cmp -s - "$work/before" || fail "a refused image changed the player's files"
+# A photograph, and the shipped saved game of picture 3 (slot 2) loaded with it.
+convert -size 900x500 gradient:navy-orange -swirl 120 "$work/photo.jpg"
+picture "$work/photo.jpg" 3 >/dev/null || fail "tessal2-picture photo.jpg 3 failed"
+[[ -f "$folder/Puzzle3.v~l" && ! -L "$folder/Puzzle3.v~l" && -f "$folder/ptimes3.vl!" ]] ||
+    fail "picture 3 is not the player's own, or its best times were not kept"
+play play own
+[[ "$(differing "$work/play-own.png" "$shots/play.png")" != 0 ]] ||
+    fail "the saved game of picture 3 does not show the player's picture"
+picture --restore 3 >/dev/null || fail "tessal2-picture --restore 3 failed"
+player_files | cmp -s - "$work/before" || fail "--restore did not bring the player's files back"
+play play restored
+[[ "$(differing "$work/play-restored.png" "$shots/play.png")" == 0 ]] ||
+    fail "after --restore the saved game does not show the shipped picture"
 
 step "removed again, the player's files stay as they were"
 find "$folder" -maxdepth 1 -type f -exec sha256sum {} + >"$work/player.sums"
