@@ -93,14 +93,26 @@ done
 
 step "the game starts from its desktop entry in a window, sets up the player's folder and ends"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-# Xvfb picks a free display of its own and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
+# A display of its own, numbered away from the ones the window tests take from 0 up: a number
+# another server holds already makes Xvfb end at once, and the next is tried.
+display=
+for _ in $(seq 20); do
+    number=$((1000 + RANDOM % 9000))
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 300); do
+        kill -0 "$xvfb" 2>/dev/null || break
+        if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            display=$number
+            break
+        fi
+        sleep 0.1
+    done
+    [[ -n "$display" ]] && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
 done
-display=$(cat "$work/display")
 [[ -n "$display" ]] || fail "Xvfb did not start"
 mkdir -p "$work/elsewhere" "$work/run"
 chmod 700 "$work/run"
@@ -108,13 +120,19 @@ chmod 700 "$work/run"
     cd "$work/elsewhere"
     # A login's environment: the games folder on the path, no data folder named.
     exec env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" DISPLAY=":$display" \
-        XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy $exec_line
+        XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy $exec_line 2>"$work/game.err"
 ) &
 game=$!
 # Each wait below ends as soon as what it waits for is there; the limits are generous for a
 # machine busy with the rest of the tests.
 window=
 for _ in $(seq 300); do
+    if ! kill -0 "$game" 2>/dev/null; then
+        answers=no
+        xdpyinfo -display ":$display" >/dev/null 2>&1 && answers=yes
+        fail "the game ended before its window opened (display :$display answers: $answers):" \
+            "$(cat "$work/game.err")"
+    fi
     window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null |
         head -n 1) && [[ -n "$window" ]] && break
     sleep 0.1
@@ -124,7 +142,7 @@ done
 # black.
 lit=0
 for _ in $(seq 300); do
-    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its title"
+    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its title: $(cat "$work/game.err")"
     lit=$(DISPLAY=":$display" timeout 5 import -window "$window" png:- 2>/dev/null |
         convert png:- -format '%[fx:mean > 0.1 ? 1 : 0]' info: 2>/dev/null) || true
     [[ "$lit" == 1 ]] && break
