@@ -114,16 +114,6 @@ void DrawTable(int mode) {
     }
 }
 
-struct Rect {
-    int left, top, right, bottom, id;
-};
-
-constexpr Rect kViewSpots[7] = {
-    {45, 35, 97, 75, 40},      {100, 35, 153, 75, 41}, {156, 35, 210, 75, 42},
-    {212, 35, 266, 75, 43},    {10, 165, 130, 190, 44}, {210, 165, 300, 190, 45},
-    {140, 165, 200, 190, 46},
-};
-
 void View(int mode) {
     input::MouseCommand(1);
     input::MouseCommand(2);
@@ -158,7 +148,7 @@ void View(int mode) {
     input::InputState& in = input::state;
     // The pointer is always inside this rectangle: it selects the current tab.
     puzzle::CheckHotSpot(in.PointerX - 5, in.PointerY - 5, in.PointerX + 5, in.PointerY + 5,
-                         game.HallTab + 40);
+                         puzzle::kHallTab + game.HallTab);
     for (;;) {
         DrawTable(mode);
         input::MouseCommand(1);
@@ -174,8 +164,8 @@ void View(int mode) {
                 in.ButtonLatch = 0;
             }
             if (mouse.left != 0 && in.ButtonLatch == 0) {
-                for (const Rect& r : kViewSpots) {
-                    puzzle::CheckHotSpot(r.left, r.top, r.right, r.bottom, r.id);
+                for (const puzzle::HotSpot& s : kViewSpots) {
+                    puzzle::CheckHotSpot(s);
                 }
                 if (game.HallRedraw == 1) {
                     break;

@@ -5,6 +5,7 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "halloffame/hall_of_fame.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
@@ -66,18 +67,6 @@ struct MenuItemText {
 
 constexpr MenuItemText kFileItems[4] = {
     {"Load", 3, 13, 23}, {"Save", 4, 13, 31}, {"Restart", 5, 12, 39}, {"Quit", 6, 12, 47}};
-
-struct Strip {
-    int left, top, right, bottom;
-};
-
-// Item k's strip of the File menu (menu 1) or the Options menu (menu 2).
-Strip ItemStripOf(int menu, int k) {
-    if (menu == 1) {
-        return {7, 8 * k + 15, 62, 8 * k + 22};
-    }
-    return {78, 8 * k + 15, 174, 8 * k + 22};
-}
 
 // Inverting a strip twice gives it back: that is how a highlight comes off again.
 void InvertItem(int menu, int k) {
@@ -153,14 +142,15 @@ void TutorialTakePiece() {
     graphics::PutBlock(263, 109, buffers.UnderPiece, kPset);
 }
 
+// The hall of fame's tab k framed, the others' frames taken off.
 void SelectHallTab(int k) {
-    constexpr Strip kTabs[4] = {
-        {45, 35, 97, 75}, {100, 35, 153, 75}, {156, 35, 210, 75}, {212, 35, 266, 75}};
+    const auto tabs = std::span(halloffame::kViewSpots).first(4);
     input::MouseCommand(2);
-    for (const Strip& t : kTabs) {
+    for (const HotSpot& t : tabs) {
         graphics::DrawBox(t.left, t.top, t.right, t.bottom, 0);
     }
-    graphics::DrawBox(kTabs[k].left, kTabs[k].top, kTabs[k].right, kTabs[k].bottom, 63);
+    const HotSpot& t = tabs[static_cast<std::size_t>(k)];
+    graphics::DrawBox(t.left, t.top, t.right, t.bottom, 63);
     game.HallTab = static_cast<int16_t>(k);
     game.HallRedraw = 1;
     input::MouseCommand(1);
@@ -170,7 +160,7 @@ void SelectHallTab(int k) {
 void TrackHeldButton() {
     const int menu = game.MenuState;
     const int items = menu == 1 ? 4 : 2;
-    const int firstId = menu == 1 ? 10 : 14;
+    const int firstId = menu == 1 ? kFileItemHeld : kOptionsItemHeld;
     game.OverHotSpot = 0;
     int old = game.MenuItem;
     for (int k = 0; k < items; ++k) {
@@ -181,7 +171,7 @@ void TrackHeldButton() {
     }
     if (game.MenuItem >= 0 && game.MenuItem < items) {
         const Strip s = ItemStripOf(menu, game.MenuItem);
-        CheckHotSpot(s.left, s.top, s.right, s.bottom, 47);
+        CheckHotSpot(s.left, s.top, s.right, s.bottom, kOverMenuItem);
     }
     if (game.OverHotSpot == 0 && game.MenuItem >= 0) {
         game.MenuItem = -1;
@@ -200,11 +190,12 @@ void CloseMenu() {
     if (game.MenuState == 1) {
         graphics::PutBlock(3, 9, buffers.UnderPiece, kPset);
     } else {
+        const Strip see = ItemStripOf(2, 0), sound = ItemStripOf(2, 1);
         if (game.MenuItem == 0) {
-            CheckHotSpot(78, 15, 174, 22, 35);
+            CheckHotSpot(see.left, see.top, see.right, see.bottom, kSeePuzzle);
         }
         if (game.MenuItem == 1) {
-            CheckHotSpot(78, 23, 174, 30, 36);
+            CheckHotSpot(sound.left, sound.top, sound.right, sound.bottom, kSoundSwitch);
         }
         graphics::PutBlock(76, 9, buffers.UnderOptions, kPset);
     }
@@ -217,7 +208,7 @@ void RunReleasedItem() {
         game.MenuItem = -1;
         for (int k = 0; k < 4; ++k) {
             const Strip s = ItemStripOf(1, k);
-            CheckHotSpot(s.left, s.top, s.right, s.bottom, 28 + k);
+            CheckHotSpot(s.left, s.top, s.right, s.bottom, kFileItemReleased + k);
         }
         switch (game.MenuItem) {
         case 0: SaveLoadDialog(1); break;
@@ -228,12 +219,27 @@ void RunReleasedItem() {
         }
     } else {
         game.MenuItem = -1;
-        CheckHotSpot(78, 15, 174, 22, 32);
-        CheckHotSpot(78, 23, 174, 30, 33);
+        for (int k = 0; k < 2; ++k) {
+            const Strip s = ItemStripOf(2, k);
+            CheckHotSpot(s.left, s.top, s.right, s.bottom, kOptionsItemReleased + k);
+        }
     }
 }
 
 }  // namespace
+
+Strip ItemStripOf(int menu, int k) {
+    if (menu == 1) {
+        return {7, 8 * k + 15, 62, 8 * k + 22};
+    }
+    return {78, 8 * k + 15, 174, 8 * k + 22};
+}
+
+void CheckButtons(std::span<const Button> buttons) {
+    for (const Button& b : buttons) {
+        CheckHotSpot(b.spot);
+    }
+}
 
 void CheckHotSpot(int left, int top, int right, int bottom, int id) {
     const int x = input::state.PointerX, y = input::state.PointerY;
@@ -241,95 +247,97 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
         return;
     }
     switch (id) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
-        HighlightTitleItem(id);
+    case kTitleItem: case kTitleItem + 1: case kTitleItem + 2: case kTitleItem + 3:
+    case kTitleItem + 4: case kTitleItem + 5:
+        HighlightTitleItem(id - kTitleItem);
         break;
-    case 6:
+    case kPictureOk:
         game.ChosenPicture = game.CurrentPicture;
         game.CurrentPicture = -1;
         break;
-    case 7:
+    case kPictureNext:
         if (game.CurrentPicture <= 2) {
             StepPicture(+1);
         }
         break;
-    case 37:
+    case kPictureBack:
         if (game.CurrentPicture > 0) {
             StepPicture(-1);
         }
         break;
-    case 8:
+    case kFileMenu:
         OpenFileMenu();
         break;
-    case 9:
+    case kOptionsMenu:
         OpenOptionsMenu();
         break;
-    case 10: case 11: case 12: case 13:
-        InvertItem(1, id - 10);
-        game.MenuItem = static_cast<int16_t>(id - 10);
+    case kFileItemHeld: case kFileItemHeld + 1: case kFileItemHeld + 2: case kFileItemHeld + 3:
+        InvertItem(1, id - kFileItemHeld);
+        game.MenuItem = static_cast<int16_t>(id - kFileItemHeld);
         break;
-    case 14: case 15:
-        InvertItem(2, id - 14);
-        game.MenuItem = static_cast<int16_t>(id - 14);
+    case kOptionsItemHeld: case kOptionsItemHeld + 1:
+        InvertItem(2, id - kOptionsItemHeld);
+        game.MenuItem = static_cast<int16_t>(id - kOptionsItemHeld);
         break;
-    case 16:
+    case kPuzzleBox:
         DrawFromBox();
         break;
-    case 17: case 18: case 19: case 20:
-        SelectSize(id - 17);
+    case kSizeChoice: case kSizeChoice + 1: case kSizeChoice + 2: case kSizeChoice + 3:
+        SelectSize(id - kSizeChoice);
         break;
-    case 21:
+    case kDone:
         game.DoneFlag = 1;
         break;
-    case 22: case 23:
-        game.SlotChoice = static_cast<int16_t>(id - 21);
+    case kSlot + 1: case kSlot + 2:
+        game.SlotChoice = static_cast<int16_t>(id - kSlot);
         break;
-    case 26:
+    case kQuitOk:
         input::DropKeys();  // the quit question closes: see ConfirmDialog
         shell::QuitProgram();
-    case 27:
+    case kRestartOk:
         game.BackToMenu = 1;
         break;
-    case 28: case 29: case 30: case 31:
-        game.MenuItem = static_cast<int16_t>(id - 28);
+    case kFileItemReleased: case kFileItemReleased + 1: case kFileItemReleased + 2:
+    case kFileItemReleased + 3:
+        game.MenuItem = static_cast<int16_t>(id - kFileItemReleased);
         break;
-    case 32: case 33:
-        game.MenuItem = static_cast<int16_t>(id - 32);
+    case kOptionsItemReleased: case kOptionsItemReleased + 1:
+        game.MenuItem = static_cast<int16_t>(id - kOptionsItemReleased);
         break;
-    case 34:
+    case kPiecesFrame:
         TakeShownPiece();
         break;
-    case 35:
+    case kSeePuzzle:
         SeePuzzle();
         break;
-    case 36:
+    case kSoundSwitch:
         SwitchSound();
         break;
-    case 38:
+    case kDemoTakePiece:
         TutorialTakePiece();
         break;
-    case 39:
+    case kDemoNext:
         ++game.TutorialStep;
         break;
-    case 40: case 41: case 42: case 43:
-        SelectHallTab(id - 40);
+    case kHallTab: case kHallTab + 1: case kHallTab + 2: case kHallTab + 3:
+        SelectHallTab(id - kHallTab);
         break;
-    case 44:
+    case kHallPreviousPuzzle:
         if (game.HallPicture != 0) {
             --game.HallPicture;
             game.HallRedraw = 1;
         }
         break;
-    case 45:
+    case kHallNextPuzzle:
         if (game.HallPicture != 3) {
             ++game.HallPicture;
             game.HallRedraw = 1;
         }
         break;
-    case 46:
+    case kHallExit:
         game.HallExit = 1;
         break;
-    case 47:
+    case kOverMenuItem:
         game.OverHotSpot = 1;
         break;
     default:  // ids 24, 25 and any other have no action
@@ -377,8 +385,10 @@ void ConfirmDialog(const std::string& message, int kind) {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            CheckHotSpot(108, 92, 150, 114, kind == 1 ? 26 : 27);
-            CheckHotSpot(151, 92, 215, 114, 21);
+            HotSpot ok = kConfirmOk;
+            ok.id = kind == 1 ? kQuitOk : kRestartOk;
+            CheckHotSpot(ok);
+            CheckHotSpot(kConfirmCancel);
             // Safer than the original: the question reads no keys, and an Esc typed while it
             // was up quit the game without asking once the play screen (or the title) read
             // it; keys typed here are dropped as it closes.

@@ -2,12 +2,71 @@
 // Hot-spots, the play screen's File and Options menus, and the OK/Cancel question.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace puzzle {
 
+/// The hot-spot ids, the actions of `CheckHotSpot`. A family of spots counts on from its
+/// first id (the size chooser's four sizes are kSizeChoice + 0..3).
+enum HotSpotId : int {
+    kTitleItem = 0,  // 0..5: the title menu's item under the pointer; 0 takes the highlight off
+    kPictureOk = 6,
+    kPictureNext = 7,
+    kFileMenu = 8,
+    kOptionsMenu = 9,
+    kFileItemHeld = 10,     // 10..13: a File item under the held button
+    kOptionsItemHeld = 14,  // 14, 15
+    kPuzzleBox = 16,
+    kSizeChoice = 17,  // 17..20
+    kDone = 21,        // "DONE" and "Cancel"
+    kSlot = 21,        // 22, 23: slot 1 or 2 of the load and save dialog (kSlot + slot)
+    kQuitOk = 26,
+    kRestartOk = 27,
+    kFileItemReleased = 28,     // 28..31
+    kOptionsItemReleased = 32,  // 32, 33
+    kPiecesFrame = 34,
+    kSeePuzzle = 35,
+    kSoundSwitch = 36,
+    kPictureBack = 37,
+    kDemoTakePiece = 38,
+    kDemoNext = 39,
+    kHallTab = 40,  // 40..43
+    kHallPreviousPuzzle = 44,
+    kHallNextPuzzle = 45,
+    kHallExit = 46,
+    kOverMenuItem = 47,
+};
+
+/// A rectangle of the screen, inclusive, and the id of what happens when the pointer is in it.
+struct HotSpot {
+    int left, top, right, bottom;
+    int id;
+};
+
+/// A button: its hot-spot and its label, drawn at (labelX, labelY).
+struct Button {
+    HotSpot spot;
+    const char* label;
+    int labelX, labelY;
+};
+
 /// If the pointer lies in the rectangle (inclusive), performs the action of id.
 void CheckHotSpot(int left, int top, int right, int bottom, int id);
+inline void CheckHotSpot(const HotSpot& s) { CheckHotSpot(s.left, s.top, s.right, s.bottom, s.id); }
+/// Each button's hot-spot in turn.
+void CheckButtons(std::span<const Button> buttons);
+
+/// A play menu's item strip: the row the item's highlight inverts.
+struct Strip {
+    int left, top, right, bottom;
+};
+/// Item k's strip of the File menu (menu 1, items 0..3) or the Options menu (menu 2, 0..1).
+Strip ItemStripOf(int menu, int k);
+
+/// The question's buttons; OK's id is kQuitOk or kRestartOk by the question.
+inline constexpr HotSpot kConfirmOk = {108, 92, 150, 114, kQuitOk};
+inline constexpr HotSpot kConfirmCancel = {151, 92, 215, 114, kDone};
 /// Steps A, B and C of the play loop's menu handling.
 void TrackMenus(bool leftDown);
 /// kind 1 asks about quitting, kind 2 about restarting.

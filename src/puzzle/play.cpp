@@ -210,13 +210,13 @@ void PlayLoop() {
             // Kept as the game has it: holding the button on the box shows another piece on
             // every pass; the one shown at the release stays.
             if (left && game.MenuState == 0 && inBar && board.DragState == 0) {
-                CheckHotSpot(158, 5, 225, 35, 16);
+                CheckHotSpot(kPuzzleBoxSpot);
             }
             if (left && in.ButtonLatch == 0 && game.MenuState == 0 && inBar &&
                 board.DragState == 0) {
-                CheckHotSpot(0, 0, 75, 15, 8);
-                CheckHotSpot(76, 0, 145, 15, 9);
-                CheckHotSpot(261, 8, 294, 41, 34);
+                for (const HotSpot& s : kBarSpots) {
+                    CheckHotSpot(s);
+                }
             }
         }
         if (left && in.ButtonLatch == 0 && game.SeePuzzleShown == 2) {

@@ -173,11 +173,9 @@ void OpenDialog(int mode) {
     graphics::DrawBox(21, 57, 304, 98, game.FrameColour);
     // Kept as the game has it: the second outline lies one row below its fill.
     graphics::DrawBox(21, 116, 304, 158, game.FrameColour);
-    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{244, 70, 273, 84},
-                                         std::array<int, 4>{244, 129, 273, 143},
-                                         std::array<int, 4>{129, 168, 187, 184}}) {
-        graphics::FillBox(x1, y1, x2, y2, game.FrameColour);
-        graphics::DrawBox(x1, y1, x2, y2, game.TextColour);
+    for (const Button& b : kDialogButtons) {
+        graphics::FillBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.FrameColour);
+        graphics::DrawBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.TextColour);
     }
     const char* title = mode == 1 ? "Load Puzzle" : "Save Puzzle";
     graphics::DrawText(title, 76, 25, 2, 3, 1, game.FrameColour);
@@ -391,9 +389,9 @@ void SaveLoadDialog(int mode) {
         SavedGames games;
         DrawSummaries(games, ReadSavedGames(games));
     }
-    graphics::DrawText("OK", 255, 81, 1, 1, 5, game.ItemColour);
-    graphics::DrawText("OK", 255, 140, 1, 1, 5, game.ItemColour);
-    graphics::DrawText("Cancel", 140, 180, 1, 1, 5, game.ItemColour);
+    for (const Button& b : kDialogButtons) {
+        graphics::DrawText(b.label, b.labelX, b.labelY, 1, 1, 5, game.ItemColour);
+    }
     input::MouseCommand(1);
     game.SlotChoice = 0;
 
@@ -410,9 +408,7 @@ void SaveLoadDialog(int mode) {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            CheckHotSpot(244, 129, 273, 143, 23);
-            CheckHotSpot(244, 70, 273, 84, 22);
-            CheckHotSpot(129, 168, 187, 184, 21);
+            CheckButtons(kDialogButtons);
             if (game.DoneFlag == 1) {
                 RedrawPlayScreen();
                 return;

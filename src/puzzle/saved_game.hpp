@@ -7,6 +7,7 @@
 #include <string>
 
 #include "puzzle/game_state.hpp"
+#include "puzzle/hotspots.hpp"
 
 namespace puzzle {
 
@@ -48,6 +49,13 @@ std::string FormatSavedGames(const SavedGames& games);
 /// A slot that can be loaded: one of the four sizes, a picture 0..3, and a board in which the
 /// pieces out of the box hold the levels 1..n once each and lie inside the puzzle area.
 bool IsLoadableSlot(const SavedSlot& slot);
+
+/// The load and save dialog's buttons: OK of slot 1, OK of slot 2, Cancel.
+inline constexpr Button kDialogButtons[3] = {
+    {{244, 70, 273, 84, kSlot + 1}, "OK", 255, 81},
+    {{244, 129, 273, 143, kSlot + 2}, "OK", 255, 140},
+    {{129, 168, 187, 184, kDone}, "Cancel", 140, 180},
+};
 
 /// mode 1 loads, mode 2 saves.
 void SaveLoadDialog(int mode);

@@ -17,19 +17,6 @@ namespace {
 
 using puzzle::game;
 
-struct Button {
-    int left, top, right, bottom;
-    const char* label;
-    int labelX;
-};
-
-constexpr Button kPictureButtons[3] = {
-    {24, 20, 69, 37, "Back", 35}, {87, 20, 118, 37, "OK", 99}, {133, 20, 179, 37, "Next", 146}};
-
-// The size options; the game writes a capital O where a zero would stand.
-constexpr const char* kSizeLabels[4] = {"Small       5O Pieces", "Medium     15O Pieces",
-                                        "Large      2OO Pieces", "Huge       45O Pieces"};
-
 }  // namespace
 
 void ChoosePicture() {
@@ -46,12 +33,12 @@ void ChoosePicture() {
     graphics::DrawText("150p", 205, 17, 1, 1, 7, 15);
     graphics::DrawText("200p", 205, 25, 1, 1, 7, 15);
     graphics::DrawText("450p", 205, 33, 1, 1, 7, 15);
-    for (const Button& b : kPictureButtons) {
-        graphics::FillBox(b.left, b.top, b.right, b.bottom, 254);
-        graphics::DrawBox(b.left, b.top, b.right, b.bottom, 255);
+    for (const puzzle::Button& b : kPictureButtons) {
+        graphics::FillBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, 254);
+        graphics::DrawBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, 255);
     }
-    for (const Button& b : kPictureButtons) {
-        graphics::DrawText(b.label, b.labelX, 32, 1, 1, 5, 15);
+    for (const puzzle::Button& b : kPictureButtons) {
+        graphics::DrawText(b.label, b.labelX, b.labelY, 1, 1, 5, 15);
     }
     DrawBestTimesPanel();
     ShowPicture();
@@ -72,9 +59,7 @@ void ChoosePicture() {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            puzzle::CheckHotSpot(24, 20, 69, 37, 37);
-            puzzle::CheckHotSpot(87, 20, 118, 37, 6);
-            puzzle::CheckHotSpot(133, 20, 179, 37, 7);
+            puzzle::CheckButtons(kPictureButtons);
             if (game.CurrentPicture == -1) {
                 return;
             }
@@ -106,17 +91,18 @@ void ChooseSize() {
     TileBackground();
     graphics::DrawText("Choose Puzzle Size", 85, 9, 1, 3, 2, 115);
     graphics::DrawText("Choose Puzzle Size", 85, 7, 1, 3, 3, 140);
-    for (int k = 0; k < 4; ++k) {
-        graphics::DrawText(kSizeLabels[k], 74, 63 + 30 * k, 1, 2, 4, 200);
+    for (const puzzle::Button& b : std::span(kSizeButtons).first(4)) {
+        graphics::DrawText(b.label, b.labelX, b.labelY, 1, 2, 4, 200);
     }
     game.SizeIndex = 0;
-    graphics::FillBox(119, 175, 188, 198, 252);
-    graphics::DrawBox(119, 175, 188, 198, 15);
-    graphics::DrawText("DONE", 123, 179, 2, 2, 2, 68);
-    graphics::DrawText("DONE", 123, 179, 2, 2, 3, 68);
+    const puzzle::Button& done = kSizeButtons[4];
+    graphics::FillBox(done.spot.left, done.spot.top, done.spot.right, done.spot.bottom, 252);
+    graphics::DrawBox(done.spot.left, done.spot.top, done.spot.right, done.spot.bottom, 15);
+    graphics::DrawText(done.label, done.labelX, done.labelY, 2, 2, 2, 68);
+    graphics::DrawText(done.label, done.labelX, done.labelY, 2, 2, 3, 68);
     input::InputState& in = input::state;
     // A rectangle of the pointer's own position always holds it: Small is selected.
-    puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, 17);
+    puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, puzzle::kSizeChoice);
     input::MouseCommand(1);
     for (;;) {
         const input::MouseReading mouse = input::MouseRead();
@@ -127,11 +113,7 @@ void ChooseSize() {
         music::TickIfOn();
         if (mouse.left != 0 && in.ButtonLatch == 0) {
             input::MouseCommand(2);
-            puzzle::CheckHotSpot(45, 49, 284, 78, 17);
-            puzzle::CheckHotSpot(45, 79, 284, 109, 18);
-            puzzle::CheckHotSpot(45, 110, 284, 140, 19);
-            puzzle::CheckHotSpot(45, 141, 284, 170, 20);
-            puzzle::CheckHotSpot(119, 175, 188, 198, 21);
+            puzzle::CheckButtons(kSizeButtons);
             input::MouseCommand(1);
             if (game.DoneFlag == 1) {
                 // Safer than the original: this screen reads no keys, and an Esc typed here

@@ -273,12 +273,12 @@ void HowToPlayScreens() {
         switch (game.TutorialStep) {
         case 0:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(158, 105, 225, 135, 38);
+                puzzle::CheckHotSpot(kDemoBoxSpot);
             }
             break;
         case 1:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(261, 108, 294, 141, 39);
+                puzzle::CheckHotSpot(kDemoFrameSpot);
             }
             break;
         case 2: case 3: case 4:

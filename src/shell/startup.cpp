@@ -78,15 +78,6 @@ void ClearGameStorage() {
     puzzle::buffers.PieceImages.fill(0);
 }
 
-struct HotSpotRect {
-    int left, top, right, bottom;
-};
-
-constexpr HotSpotRect kMenuSpots[5] = {
-    {107, 107, 201, 120}, {103, 127, 205, 139}, {101, 145, 207, 158},
-    {60, 166, 254, 178},  {94, 183, 213, 199},
-};
-
 // Carries out the highlighted item; returns true when a new title cycle must start.
 bool CarryOut(int item) {
     if (item < 5) {
@@ -132,9 +123,8 @@ void MainMenuLoop() {
         if (mouse.left == 0) {
             in.ButtonLatch = 0;
         }
-        for (int id = 1; id <= 5; ++id) {
-            const HotSpotRect& r = kMenuSpots[id - 1];
-            puzzle::CheckHotSpot(r.left, r.top, r.right, r.bottom, id);
+        for (const puzzle::HotSpot& s : kMenuSpots) {
+            puzzle::CheckHotSpot(s);
         }
         music::TickIfOn();
         if (mouse.left != 0 && in.ButtonLatch == 0 && game.MenuState > 0) {
@@ -143,7 +133,8 @@ void MainMenuLoop() {
             }
         }
         if (game.OverHotSpot == 0 && game.MenuState > 0) {
-            puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, 0);
+            puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY,
+                                 puzzle::kTitleItem);
             game.MenuState = 0;
         }
         game.OverHotSpot = 0;

@@ -10,13 +10,20 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "fuzz/invariants.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
+#include "halloffame/hall_of_fame.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/hotspots.hpp"
+#include "puzzle/play.hpp"
+#include "puzzle/saved_game.hpp"
+#include "selection/choosers.hpp"
+#include "shell/how_to_play.hpp"
 #include "shell/startup.hpp"
 #include "support/test_machine.hpp"
 
@@ -35,20 +42,49 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-// Everything the screens answer a click on: the main menu, the choosers, the play screen's bar
-// and box, the menus' items, the questions, the save and load dialog, the hall of fame, the
-// how-to-play buttons.
-constexpr Rect kHotRects[] = {
-    {107, 107, 201, 120}, {103, 127, 205, 139}, {101, 145, 207, 158}, {60, 166, 254, 178},
-    {94, 183, 213, 199},  {24, 20, 69, 37},     {87, 20, 118, 37},    {133, 20, 179, 37},
-    {45, 49, 284, 78},    {45, 79, 284, 109},   {45, 110, 284, 140},  {45, 141, 284, 170},
-    {119, 175, 188, 198}, {158, 5, 225, 35},    {0, 0, 75, 15},       {76, 0, 145, 15},
-    {261, 8, 294, 41},    {7, 15, 62, 46},      {78, 15, 174, 30},    {108, 92, 150, 114},
-    {151, 92, 215, 114},  {244, 70, 273, 84},   {244, 129, 273, 143}, {129, 168, 187, 184},
-    {45, 35, 97, 75},     {100, 35, 153, 75},   {156, 35, 210, 75},   {212, 35, 266, 75},
-    {10, 165, 130, 190},  {210, 165, 300, 190}, {140, 165, 200, 190}, {158, 105, 225, 135},
-    {261, 108, 294, 141},
-};
+// Everything the screens answer a click on, from the screens' own tables: the main menu, the
+// choosers, the play screen's bar and box, the menus' items, the questions, the save and load
+// dialog, the hall of fame, the how-to-play buttons.
+const std::vector<Rect>& HotRects() {
+    static const std::vector<Rect> rects = [] {
+        std::vector<Rect> all;
+        const auto add = [&all](const puzzle::HotSpot& s) {
+            all.push_back({s.left, s.top, s.right, s.bottom});
+        };
+        const auto items = [&all](int menu, int last) {
+            const puzzle::Strip first = puzzle::ItemStripOf(menu, 0);
+            const puzzle::Strip end = puzzle::ItemStripOf(menu, last);
+            all.push_back({first.left, first.top, end.right, end.bottom});
+        };
+        for (const puzzle::HotSpot& s : shell::kMenuSpots) {
+            add(s);
+        }
+        for (const puzzle::Button& b : selection::kPictureButtons) {
+            add(b.spot);
+        }
+        for (const puzzle::Button& b : selection::kSizeButtons) {
+            add(b.spot);
+        }
+        add(puzzle::kPuzzleBoxSpot);
+        for (const puzzle::HotSpot& s : puzzle::kBarSpots) {
+            add(s);
+        }
+        items(1, 3);
+        items(2, 1);
+        add(puzzle::kConfirmOk);
+        add(puzzle::kConfirmCancel);
+        for (const puzzle::Button& b : puzzle::kDialogButtons) {
+            add(b.spot);
+        }
+        for (const puzzle::HotSpot& s : halloffame::kViewSpots) {
+            add(s);
+        }
+        add(shell::kDemoBoxSpot);
+        add(shell::kDemoFrameSpot);
+        return all;
+    }();
+    return rects;
+}
 
 ino_t InodeOf(const char* name) {
     struct stat status {};
@@ -185,7 +221,7 @@ private:
     Point InRect(const Rect& r) {
         return {r.left + Below(r.right - r.left + 1), r.top + Below(r.bottom - r.top + 1)};
     }
-    Point HotPoint() { return InRect(kHotRects[Below(std::size(kHotRects))]); }
+    Point HotPoint() { return InRect(HotRects()[Below(HotRects().size())]); }
     Point AnyPoint() { return {Below(320), Below(200)}; }
     Point AreaPoint() {
         return InRect({puzzle::kAreaLeft, puzzle::kAreaTop, puzzle::kAreaRight, puzzle::kAreaBottom});

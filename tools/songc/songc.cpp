@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "song_file.hpp"
 
 namespace {
@@ -522,9 +523,7 @@ int main(int argc, char** argv) {
     try {
         const SongSource song = Parse(in);
         const std::vector<uint8_t> bytes = Encode(Compile(song));
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
+        if (platform::ReplaceFile(argv[2], std::string(bytes.begin(), bytes.end())) != 0) {
             std::fprintf(stderr, "songc: cannot write %s\n", argv[2]);
             return 1;
         }

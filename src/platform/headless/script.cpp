@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/headless/headless.hpp"
 
@@ -47,110 +49,138 @@ Command Make(Command::Kind kind, int line) {
     return c;
 }
 
+// One command's line: its name, the rest after one separator (literal for key and type), and
+// that rest as words up to a '#' word, which starts a trailing comment.
+struct Line {
+    int number;
+    std::string name;
+    std::string rest;
+    std::vector<std::string> words;
+};
+
+// Each command's parser adds its commands and returns an error text, empty when the line is
+// good.
+using Parser = std::string (*)(const Line&, std::vector<Command>&);
+
+std::string ParseType(const Line& l, std::vector<Command>& out) {
+    if (l.rest.empty()) {
+        return "type needs a text";
+    }
+    for (char ch : l.rest) {
+        Command c = Make(Command::Kind::Key, l.number);
+        c.text = std::string(1, ch);
+        out.push_back(c);
+    }
+    return {};
+}
+
+std::string ParseKey(const Line& l, std::vector<Command>& out) {
+    Command c = Make(Command::Kind::Key, l.number);
+    auto named = NamedKeys().find(l.rest);
+    if (named != NamedKeys().end()) {
+        c.text = named->second;
+    } else if (l.rest.size() == 1 && std::isprint(static_cast<unsigned char>(l.rest[0]))) {
+        c.text = l.rest;
+    } else {
+        return "unknown key '" + l.rest + "'";
+    }
+    out.push_back(c);
+    return {};
+}
+
+std::string ParseWait(const Line& l, std::vector<Command>& out) {
+    Command c = Make(Command::Kind::Wait, l.number);
+    // A day at most a line, so that no script can keep the runner going for ever.
+    if (l.words.size() != 1 || !ParseReal(l.words[0], c.seconds) || c.seconds > kLongestWait) {
+        return "wait needs a number of seconds from 0 to 86400";
+    }
+    out.push_back(c);
+    return {};
+}
+
+// move, click and rclick: the hand to X Y; a click then presses and releases there.
+std::string ParseHand(const Line& l, std::vector<Command>& out) {
+    Command c = Make(Command::Kind::Move, l.number);
+    if (l.words.size() != 2 || !ParseInt(l.words[0], c.x) || !ParseInt(l.words[1], c.y)) {
+        return l.name + " needs two whole numbers X Y";
+    }
+    out.push_back(c);
+    if (l.name == "move") {
+        return {};
+    }
+    const int button = l.name == "click" ? 1 : 2;
+    Command wait = Make(Command::Kind::Wait, l.number);
+    Command down = Make(Command::Kind::Down, l.number);
+    Command up = Make(Command::Kind::Up, l.number);
+    down.button = up.button = button;
+    wait.seconds = 0.03;
+    out.push_back(wait);
+    out.push_back(down);
+    out.push_back(wait);
+    out.push_back(up);
+    wait.seconds = 0.05;
+    out.push_back(wait);
+    return {};
+}
+
+// down and up: a button pressed or let go where the hand is.
+std::string ParseButton(const Line& l, std::vector<Command>& out) {
+    Command c = Make(l.name == "down" ? Command::Kind::Down : Command::Kind::Up, l.number);
+    const bool one = l.words.size() == 1;
+    if (one && l.words[0] == "left") {
+        c.button = 1;
+    } else if (one && l.words[0] == "right") {
+        c.button = 2;
+    } else {
+        return l.name + " needs left or right";
+    }
+    out.push_back(c);
+    return {};
+}
+
+std::string ParseShot(const Line& l, std::vector<Command>& out) {
+    Command c = Make(Command::Kind::Shot, l.number);
+    if (l.words.size() != 1) {
+        return "shot needs one file name";
+    }
+    c.text = l.words[0];
+    out.push_back(c);
+    return {};
+}
+
+struct CommandParser {
+    const char* name;
+    Parser parse;
+};
+constexpr CommandParser kParsers[] = {
+    {"type", ParseType}, {"key", ParseKey},       {"wait", ParseWait},
+    {"move", ParseHand}, {"click", ParseHand},    {"rclick", ParseHand},
+    {"down", ParseButton}, {"up", ParseButton},   {"shot", ParseShot},
+};
+
 // One line into commands; returns an error text, empty when the line is good.
-std::string ParseLine(const std::string& raw, int line, std::vector<Command>& out) {
+std::string ParseLine(const std::string& raw, int number, std::vector<Command>& out) {
     std::string text = raw;
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
     }
-    std::size_t start = text.find_first_not_of(" \t");
+    const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos || text[start] == '#') {
         return {};
     }
-    std::size_t nameEnd = text.find_first_of(" \t", start);
-    const std::string name = text.substr(start, nameEnd - start);
-    // The rest of the line after one separator: literal for key and type.
-    std::string rest = nameEnd == std::string::npos ? "" : text.substr(nameEnd + 1);
-
-    if (name == "type") {
-        if (rest.empty()) {
-            return "type needs a text";
-        }
-        for (char ch : rest) {
-            Command c = Make(Command::Kind::Key, line);
-            c.text = std::string(1, ch);
-            out.push_back(c);
-        }
-        return {};
+    const std::size_t nameEnd = text.find_first_of(" \t", start);
+    Line l{number, text.substr(start, nameEnd - start),
+           nameEnd == std::string::npos ? "" : text.substr(nameEnd + 1), {}};
+    std::istringstream words(l.rest);
+    for (std::string w; words >> w && w[0] != '#';) {
+        l.words.push_back(w);
     }
-    if (name == "key") {
-        Command c = Make(Command::Kind::Key, line);
-        auto named = NamedKeys().find(rest);
-        if (named != NamedKeys().end()) {
-            c.text = named->second;
-        } else if (rest.size() == 1 && std::isprint(static_cast<unsigned char>(rest[0]))) {
-            c.text = rest;
-        } else {
-            return "unknown key '" + rest + "'";
+    for (const CommandParser& p : kParsers) {
+        if (l.name == p.name) {
+            return p.parse(l, out);
         }
-        out.push_back(c);
-        return {};
     }
-
-    // Other commands take words; a '#' word starts a trailing comment.
-    std::istringstream words(rest);
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) {
-        if (w[0] == '#') {
-            break;
-        }
-        args.push_back(w);
-    }
-    auto need = [&](std::size_t n) { return args.size() == n; };
-
-    if (name == "wait") {
-        Command c = Make(Command::Kind::Wait, line);
-        // A day at most a line, so that no script can keep the runner going for ever.
-        if (!need(1) || !ParseReal(args[0], c.seconds) || c.seconds > kLongestWait) {
-            return "wait needs a number of seconds from 0 to 86400";
-        }
-        out.push_back(c);
-        return {};
-    }
-    if (name == "move" || name == "click" || name == "rclick") {
-        Command c = Make(Command::Kind::Move, line);
-        if (!need(2) || !ParseInt(args[0], c.x) || !ParseInt(args[1], c.y)) {
-            return name + " needs two whole numbers X Y";
-        }
-        out.push_back(c);
-        if (name != "move") {
-            const int button = name == "click" ? 1 : 2;
-            Command wait = Make(Command::Kind::Wait, line);
-            Command down = Make(Command::Kind::Down, line);
-            Command up = Make(Command::Kind::Up, line);
-            down.button = up.button = button;
-            wait.seconds = 0.03;
-            out.push_back(wait);
-            out.push_back(down);
-            out.push_back(wait);
-            out.push_back(up);
-            wait.seconds = 0.05;
-            out.push_back(wait);
-        }
-        return {};
-    }
-    if (name == "down" || name == "up") {
-        Command c = Make(name == "down" ? Command::Kind::Down : Command::Kind::Up, line);
-        if (need(1) && args[0] == "left") {
-            c.button = 1;
-        } else if (need(1) && args[0] == "right") {
-            c.button = 2;
-        } else {
-            return name + " needs left or right";
-        }
-        out.push_back(c);
-        return {};
-    }
-    if (name == "shot") {
-        Command c = Make(Command::Kind::Shot, line);
-        if (!need(1)) {
-            return "shot needs one file name";
-        }
-        c.text = args[0];
-        out.push_back(c);
-        return {};
-    }
-    return "unknown command '" + name + "'";
+    return "unknown command '" + l.name + "'";
 }
 
 }  // namespace

@@ -8,14 +8,15 @@
 #include <cstdint>
 
 #include "platform/opl/nuked_mix.hpp"
+#include "platform/opl/opl_registers.hpp"
 
 namespace platform {
 namespace {
 
-constexpr int kWaveEnableRegister = 0x01;
-constexpr int kWaveEnableBit = 0x20;
-constexpr int kWaveFirst = 0xE0;
-constexpr int kWaveLast = 0xF5;
+constexpr int kWaveEnableRegister = opl::kWaveSelectEnable;
+constexpr int kWaveEnableBit = opl::kWaveSelectEnableBit;
+constexpr int kWaveFirst = opl::kWaveSelect;
+constexpr int kWaveLast = opl::kLastRegister;
 
 // Nine channels of two operators at full level reach 9 x 2 x 4084 in the chip's mix; 7/16 of
 // that still fits 16 bits, so nothing the game can write clips.
