@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "common/numeric.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
@@ -26,25 +27,21 @@ namespace {
 // bits makes the stream fail.
 class NumberStream {
 public:
-    explicit NumberStream(const std::string& text) : text_(text) {}
+    explicit NumberStream(std::span<const uint8_t> bytes) : r_(bytes) {}
 
     bool Next(int16_t& value) {
-        const std::size_t size = text_.size();
         // After a line end the next line's blanks and line ends go too; after a comma only blanks.
-        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                              (!afterComma_ && (text_[at_] == '\r' || text_[at_] == '\n')))) {
-            ++at_;
+        while (IsBlank(r_.Peek()) || (!afterComma_ && IsLineEnd(r_.Peek()))) {
+            r_.Skip(1);
         }
         bool negative = false;
-        if (at_ < size && (text_[at_] == '-' || text_[at_] == '+')) {
-            negative = text_[at_] == '-';
-            ++at_;
+        if (r_.Peek() == '-' || r_.Peek() == '+') {
+            negative = r_.U8() == '-';
         }
         long number = 0;
         std::size_t digits = 0;
-        while (at_ < size && text_[at_] >= '0' && text_[at_] <= '9') {
-            number = number * 10 + (text_[at_] - '0');
-            ++at_;
+        while (r_.Peek() >= '0' && r_.Peek() <= '9') {
+            number = number * 10 + (r_.U8() - '0');
             if (++digits > 6) {
                 return false;
             }
@@ -56,25 +53,24 @@ public:
         if (number < -32768 || number > 32767) {
             return false;
         }
-        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t')) {
-            ++at_;
+        while (IsBlank(r_.Peek())) {
+            r_.Skip(1);
         }
-        afterComma_ = false;
-        if (at_ < size) {
-            if (text_[at_] == ',') {
-                afterComma_ = true;
-                ++at_;
-            } else if (text_[at_] != '\r' && text_[at_] != '\n') {
-                return false;
-            }
+        afterComma_ = r_.Peek() == ',';
+        if (afterComma_) {
+            r_.Skip(1);
+        } else if (r_.Peek() != -1 && !IsLineEnd(r_.Peek())) {
+            return false;
         }
         value = static_cast<int16_t>(number);
         return true;
     }
 
 private:
-    const std::string& text_;
-    std::size_t at_ = 0;
+    static bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+    static bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+    common::ByteReader r_;
     bool afterComma_ = false;
 };
 
@@ -288,7 +284,12 @@ SavedFileProblem ReadSavedGames(SavedGames& games) {
     if (error != 0) {
         return SavedFileProblem::Unreadable;
     }
-    NumberStream numbers(text);
+    return ParseSavedGames(common::AsBytes(text), games);
+}
+
+SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games) {
+    games.whole[1] = games.whole[2] = false;
+    NumberStream numbers(bytes);
     for (int s = 1; s <= 2; ++s) {
         SlotHeader& h = games.slot[s].header;
         if (!numbers.Next(h.picture) || !numbers.Next(h.pieceCount) || !numbers.Next(h.placed) ||

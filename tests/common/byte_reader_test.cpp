@@ -51,6 +51,18 @@ TEST(ByteReader, ARunPastTheEndGivesZeroAndStaysFailed) {
     }
 }
 
+TEST(ByteReader, PeekLooksWithoutMovingOnOrFailing) {
+    ByteReader r(std::string_view("\xFF", 1));
+    EXPECT_EQ(r.Peek(), 0xFF);
+    EXPECT_EQ(r.Position(), 0u);
+    r.Skip(1);
+    EXPECT_EQ(r.Peek(), -1);  // the end
+    EXPECT_TRUE(r.Ok());
+    r.Skip(1);
+    r.Seek(0);
+    EXPECT_EQ(r.Peek(), -1);  // a failed reader has nothing more
+}
+
 TEST(ByteReader, SeeksAnywhereInsideAndReadsOverAString) {
     ByteReader r(std::string_view("\x01\x02\x03\x04", 4));
     r.Seek(2);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "graphics/text.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
@@ -128,6 +129,36 @@ TEST_F(SavedGameTest, OnlyTheOrderOfTheNumbersMatters) {
     ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
     EXPECT_EQ(games.slot[2].header.seconds, 9);
     EXPECT_EQ(games.slot[2].PosY[50], 42);
+}
+
+TEST_F(SavedGameTest, NumbersAreFieldsOfADigitRunEndedByACommaOrALineEnd) {
+    // Two headers of empty slots; the fourth number of slot 2 is the one that varies.
+    struct Case {
+        const char* text;
+        bool whole;
+        int16_t seconds;
+    } cases[] = {
+        {"0,0,0,0\r\n0,0,0,5", true, 5},
+        {"0,0,0,0\n0,0,0,5\n", true, 5},
+        {" +1, 0 ,\t3,-4\r\n\r\n  \t0,0,0,+5 ", true, 5},
+        {"0,0,0,0\r\n0,0,0,032767", true, 32767},
+        {"0,0,0,0\r\n0,0,0,-32768", true, -32768},
+        {"0,0,0,0,\r\n0,0,0,5", false, 0},        // a line end right after a comma: empty field
+        {"0,0,0,0\r\n0,0,0,0032767", false, 0},   // seven digits
+        {"0,0,0,0\r\n0,0,0,32768", false, 0},     // beyond 16 bits
+        {"0,0,0,0\r\n0,0,0,5x", false, 0},        // not a number
+        {"0,0,0,0\r\n0,0,0 5", false, 0},         // a blank between two numbers
+        {"0,0,0,0\r\n0,0,0,-", false, 0},         // a sign alone
+    };
+    for (const Case& c : cases) {
+        SavedGames games;
+        const SavedFileProblem problem =
+            puzzle::ParseSavedGames(common::AsBytes(c.text), games);
+        EXPECT_EQ(problem == SavedFileProblem::None, c.whole) << c.text;
+        if (c.whole) {
+            EXPECT_EQ(games.slot[2].header.seconds, c.seconds) << c.text;
+        }
+    }
 }
 
 TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {
