@@ -3,8 +3,6 @@
 #include "graphics/text.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "common/numeric.hpp"
 #include "graphics/screen.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 
 namespace graphics {
@@ -189,24 +188,17 @@ constexpr InkStyle kInkStyles[11] = {
 }  // namespace
 
 void LoadFont() {
-    namespace fs = std::filesystem;
     // Opening the font for reading and writing makes an empty file when there is none.
-    // Safer than the original: the file calls report into an error code and never throw, so
-    // a font that cannot even be looked at (a link that loops, say) is not found, not a crash.
-    std::error_code error;
-    if (!fs::exists(kFontFile, error)) {
-        std::ofstream create(kFontFile, std::ios::binary);
-    }
-    const auto size = fs::file_size(kFontFile, error);
-    if (error || size < 2) {
+    // Safer than the original: a font that cannot even be read (a link that loops, say) is
+    // not found, not a crash.
+    platform::CreateFileIfMissing(kFontFile);
+    std::string bytes;
+    if (platform::ReadWholeFile(kFontFile, bytes) != 0 || bytes.size() < 2) {
         // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
-        fs::remove(kFontFile, error);
+        platform::RemoveFile(kFontFile);
         FontFails("Font File Not Found!");
     }
-    std::ifstream in(kFontFile, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    LoadFontBytes(bytes);
+    LoadFontBytes(common::AsBytes(bytes));
 }
 
 void LoadFontBytes(std::span<const uint8_t> bytes) {
