@@ -89,6 +89,16 @@ void LoadRampPalette() {
     }
 }
 
+void LoadTiledScreenPalette(const DacColour (&shades)[4]) {
+    ResetPalette();
+    LoadRampPalette();
+    for (int i = 0; i < 4; ++i) {
+        const DacColour& c = shades[i];
+        SetDacColor(static_cast<float>(251 + i), static_cast<float>(c.red),
+                    static_cast<float>(c.green), static_cast<float>(c.blue));
+    }
+}
+
 void SetPanelColors() {
     SetDacColor(252, 40, 30, 2);
     SetDacColor(253, 35, 23, 4);

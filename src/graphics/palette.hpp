@@ -20,4 +20,12 @@ void FadeOut(int n);
 void LoadRampPalette();
 void SetPanelColors();
 
+/// A colour as the DAC takes it: red, green and blue of 0..63.
+struct DacColour {
+    int red, green, blue;
+};
+/// The palette of a screen on the tiled background: the display's standard palette, the
+/// ramps, and the screen's own four panel shades in registers 251..254.
+void LoadTiledScreenPalette(const DacColour (&shades)[4]);
+
 }  // namespace graphics

@@ -62,12 +62,7 @@ void WaitForClickQuietly() {
 
 void RankingScreen() {
     graphics::ClearScreen();
-    graphics::ResetPalette();
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 10, 5, 0);
-    graphics::SetDacColor(252, 9, 4, 0);
-    graphics::SetDacColor(253, 8, 3, 0);
-    graphics::SetDacColor(254, 7, 2, 0);
+    graphics::LoadTiledScreenPalette({{10, 5, 0}, {9, 4, 0}, {8, 3, 0}, {7, 2, 0}});
     selection::TileBackground();
 }
 

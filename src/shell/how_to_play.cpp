@@ -104,12 +104,7 @@ void OverviewScreen() {
     game.TutorialStep = 0;
     input::MouseCommand(2);
     graphics::ClearScreen();
-    graphics::ResetPalette();
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 9, 8, 4);
-    graphics::SetDacColor(252, 8, 7, 3);
-    graphics::SetDacColor(253, 7, 6, 2);
-    graphics::SetDacColor(254, 6, 5, 1);
+    graphics::LoadTiledScreenPalette({{9, 8, 4}, {8, 7, 3}, {7, 6, 2}, {6, 5, 1}});
     selection::TileBackground();
     DrawLines(kOverview);
     input::WaitForClick();
