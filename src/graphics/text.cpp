@@ -275,6 +275,13 @@ void DrawLines(std::span<const TextLine> lines) {
     }
 }
 
+void DrawLabel(const std::string& text, int row, int column, int x, int y, int colour,
+               bool newLine) {
+    SetTextCursor(row, column);
+    PrintText(text, newLine);
+    DrawText(text, x, y, 1, 1, 1, colour);
+}
+
 void DrawTime(int x, int y, int seconds, int style, int colour) {
     const int hours = seconds / 3600;
     const int minutes = (seconds - 3600 * hours) / 60;

@@ -32,6 +32,12 @@ struct TextLine {
 /// Draws the lines of a table in order.
 void DrawLines(std::span<const TextLine> lines);
 
+/// A label both ways, as the menus have it: printed on the character grid at (row, column) in
+/// the grid's colour (with a line end unless told otherwise), then drawn in the game's font
+/// at (x, y), steps 1, style 1, in `colour` over it.
+void DrawLabel(const std::string& text, int row, int column, int x, int y, int colour,
+               bool newLine = true);
+
 /// The line at the foot of the information pages.
 inline constexpr const char* kClickToContinue = "< Click mouse button to continue >";
 

@@ -77,35 +77,30 @@ void InvertItem(int menu, int k) {
     input::MouseCommand(1);
 }
 
-void MenuItemLabel(const char* text, int row, int column, int x, int y) {
-    graphics::SetTextCursor(row, column);
-    graphics::PrintText(text, true);
-    graphics::DrawText(text, x, y, 1, 1, 1, game.ItemColour);
-}
-
-void OpenFileMenu() {
+// A menu opens over the bar: what lies under its panel is kept in `under`, the panel is
+// framed, and each item is printed on the character grid at `column` and drawn over it.
+void OpenMenu(int menu, const Strip& panel, std::span<uint8_t> under, int column,
+              std::span<const MenuItemText> items) {
     input::MouseCommand(2);
-    graphics::GetBlock(3, 9, 73, 51, buffers.UnderPiece);
-    graphics::FillBox(3, 9, 73, 51, 0);
-    graphics::DrawBox(3, 9, 73, 51, game.FrameColour);
+    graphics::GetBlock(panel.left, panel.top, panel.right, panel.bottom, under);
+    graphics::FillBox(panel.left, panel.top, panel.right, panel.bottom, 0);
+    graphics::DrawBox(panel.left, panel.top, panel.right, panel.bottom, game.FrameColour);
     graphics::SetTextColor(game.PanelColour);
-    for (const MenuItemText& item : kFileItems) {
-        MenuItemLabel(item.text, item.row, 2, item.x, item.y);
+    for (const MenuItemText& item : items) {
+        graphics::DrawLabel(item.text, item.row, column, item.x, item.y, game.ItemColour);
     }
-    game.MenuState = 1;
+    game.MenuState = static_cast<int16_t>(menu);
     input::MouseCommand(1);
 }
+
+void OpenFileMenu() { OpenMenu(1, {3, 9, 73, 51}, buffers.UnderPiece, 2, kFileItems); }
 
 void OpenOptionsMenu() {
-    input::MouseCommand(2);
-    graphics::GetBlock(76, 9, 180, 34, buffers.UnderOptions);
-    graphics::FillBox(76, 9, 180, 34, 0);
-    graphics::DrawBox(76, 9, 180, 34, game.FrameColour);
-    graphics::SetTextColor(game.PanelColour);
-    MenuItemLabel("See Puzzle", 3, 11, 86, 23);
-    MenuItemLabel(music::state.SoundOff == 0 ? "Sound Off" : "Sound On", 4, 11, 85, 31);
-    game.MenuState = 2;
-    input::MouseCommand(1);
+    const MenuItemText items[2] = {
+        {"See Puzzle", 3, 86, 23},
+        {music::state.SoundOff == 0 ? "Sound Off" : "Sound On", 4, 85, 31},
+    };
+    OpenMenu(2, {76, 9, 180, 34}, buffers.UnderOptions, 11, items);
 }
 
 // See Puzzle: the finished picture over the whole puzzle area, and the note under it.

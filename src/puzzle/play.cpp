@@ -265,19 +265,11 @@ void DrawPlayScreen() {
     graphics::SetPanelColors();
 
     graphics::SetTextColor(253);
-    graphics::SetTextCursor(1, 2);
-    graphics::PrintText("File", true);
-    graphics::DrawText("File", 15, 7, 1, 1, 1, 252);
-    graphics::SetTextCursor(1, 11);
-    graphics::PrintText("Options", true);
-    graphics::DrawText("Options", 87, 7, 1, 1, 1, 252);
+    graphics::DrawLabel("File", 1, 2, 15, 7, 252);
+    graphics::DrawLabel("Options", 1, 11, 87, 7, 252);
     graphics::SetTextColor(255);
-    graphics::SetTextCursor(1, 33);
-    graphics::PrintText("Pieces", true);
-    graphics::DrawText("Pieces", 263, 7, 1, 1, 1, 254);
-    graphics::SetTextCursor(5, 3);
-    graphics::PrintText("Time: ", false);
-    graphics::DrawText("Time: ", 20, 39, 1, 1, 1, 254);
+    graphics::DrawLabel("Pieces", 1, 33, 263, 7, 254);
+    graphics::DrawLabel("Time: ", 5, 3, 20, 39, 254, false);
 
     graphics::DrawBox(8, 41, 309, 192, game.FrameColour);
     graphics::DrawBox(261, 8, 294, 41, game.FrameColour);

@@ -141,15 +141,9 @@ void DrawMockPuzzleBox() {
 // The play screen's menu bar, twelve text rows lower, with an empty Pieces frame under it.
 void DrawMockMenuBar() {
     graphics::SetTextColor(217);
-    graphics::SetTextCursor(13, 33);
-    graphics::PrintText("Pieces", true);
-    DrawText("Pieces", 257, 103, 1, 1, 1, 217);
-    graphics::SetTextCursor(13, 2);
-    graphics::PrintText("File", true);
-    DrawText("File", 8, 103, 1, 1, 1, 217);
-    graphics::SetTextCursor(13, 11);
-    graphics::PrintText("Options", true);
-    DrawText("Options", 81, 103, 1, 1, 1, 217);
+    graphics::DrawLabel("Pieces", 13, 33, 257, 103, 217);
+    graphics::DrawLabel("File", 13, 2, 8, 103, 217);
+    graphics::DrawLabel("Options", 13, 11, 81, 103, 217);
     graphics::DrawBox(261, 108, 294, 141, 217);
 }
 
