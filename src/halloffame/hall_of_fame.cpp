@@ -10,6 +10,7 @@
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
 #include "input/mouse.hpp"
+#include "input/waits.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
@@ -43,22 +44,6 @@ int16_t TabOf(int pieceCount) {
 
 void CopyInitials(char (&to)[3], const char (&from)[3]) { std::copy(from, from + 3, to); }
 
-// Waits for a fresh left click or a key; the music stays silent on this screen.
-void WaitForClickQuietly() {
-    bool held = true;  // a press already going on when the wait starts does not count
-    for (;;) {
-        const input::MouseReading mouse = input::MouseRead();
-        input::UpdatePointer(mouse);
-        if (!input::ReadKey().empty()) {
-            return;
-        }
-        if (mouse.left == 0) {
-            held = false;
-        } else if (!held) {
-            return;
-        }
-    }
-}
 
 void RankingScreen() {
     graphics::ClearScreen();
@@ -318,7 +303,7 @@ void ShowHallOfFame(int mode) {
             // Safer than the original: a failed write was passed over in silence and the new
             // time was lost without a word.
             graphics::DrawText("The best times could not be saved!", 40, 162, 1, 1, 9, 134);
-            WaitForClickQuietly();
+            input::WaitForFreshClickOrKey(false);  // the music stays silent here
         }
     }
     View(mode);

@@ -12,6 +12,7 @@
 #include "graphics/text.hpp"
 #include "platform/files.hpp"
 #include "input/mouse.hpp"
+#include "input/waits.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
@@ -135,20 +136,7 @@ void ShowNotice(const std::string& text) {
     graphics::FillBox(21, 101, 304, 112, game.FrameColour);
     graphics::DrawText(text, 28, 110, 1, 1, 1, game.TextColour);
     input::MouseCommand(1);
-    bool held = true;  // the press that brought the notice up does not end it
-    for (;;) {
-        music::TickIfPlaying();
-        const input::MouseReading mouse = input::MouseRead();
-        input::UpdatePointer(mouse);
-        if (!input::ReadKey().empty()) {
-            break;
-        }
-        if (mouse.left == 0) {
-            held = false;
-        } else if (!held) {
-            break;
-        }
-    }
+    input::WaitForFreshClickOrKey(true);  // the press that brought the notice up does not end it
     input::MouseCommand(2);
     graphics::PutBlock(21, 101, under, graphics::kPset);
     input::MouseCommand(1);
