@@ -10,7 +10,6 @@
 
 namespace graphics {
 
-PaletteState palette;
 
 namespace {
 

@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
+#include "graphics/graphics_state.hpp"
+
 namespace graphics {
 
-/// Registers 0..255, components 1..3 (red, green, blue); component 0 is not used.
-struct PaletteState {
-    int16_t TargetPalette[256][4];
-    int16_t WorkingPalette[256][4];
-};
-extern PaletteState palette;
 
 void SetDacColor(float index, float red, float green, float blue);
 void BlackOutPalette(int n);

@@ -15,7 +15,6 @@
 
 namespace graphics {
 
-ScreenState screen;
 
 namespace {
 

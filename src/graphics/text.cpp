@@ -15,7 +15,6 @@
 
 namespace graphics {
 
-FontState font;
 
 namespace {
 

@@ -6,14 +6,10 @@
 #include <span>
 #include <string>
 
+#include "graphics/graphics_state.hpp"
+
 namespace graphics {
 
-struct FontState {
-    uint8_t FontBits[16385];  // cells 1..16384; cell 0 is not used
-    int16_t GlyphWidth;
-    int16_t GlyphHeight;
-};
-extern FontState font;
 
 /// Reads "standard.vlf"; a missing or empty font ends the program with its message.
 void LoadFont();

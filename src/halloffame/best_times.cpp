@@ -10,7 +10,6 @@
 
 namespace halloffame {
 
-BestTimes best;
 
 std::string EncodeBestTimes() {
     std::string bytes;

@@ -21,8 +21,6 @@
 
 namespace halloffame {
 
-RankingTable ranking;
-HallState hall;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "halloffame/halloffame_state.hpp"
 #include "puzzle/hotspots.hpp"
 
 namespace halloffame {
@@ -18,21 +19,6 @@ inline constexpr puzzle::HotSpot kViewSpots[7] = {
     {140, 165, 200, 190, puzzle::kHallExit},
 };
 
-/// The working table of a ranking: Times[0] holds how many entries to sort, entries 1..6 are
-/// used (five best and the new time).
-struct RankingTable {
-    int16_t Times[12];
-    char Initials[12][3];
-};
-extern RankingTable ranking;
-
-/// What the screen remembers of the finished puzzle while it shows the table.
-struct HallState {
-    int16_t FinishTime;
-    int16_t FinishedPicture;
-    int16_t FinishedTab;
-};
-extern HallState hall;
 
 /// mode 1 views from the main menu; mode 2 ranks a finished puzzle first.
 void ShowHallOfFame(int mode);

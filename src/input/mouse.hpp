@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "input/input_state.hpp"
+
 namespace input {
 
-/// Shared by every screen loop: the pointer in screen pixels and the button latch.
-struct InputState {
-    int16_t PointerX = 0;
-    int16_t PointerY = 0;
-    int16_t ButtonLatch = 0;
-};
-extern InputState state;
 
 /// One reading of the mouse: buttons -1 pressed / 0 released, position in driver units.
 struct MouseReading {

@@ -27,10 +27,6 @@ namespace {
 
 using graphics::kPset;
 
-// When the song that has reached its end is followed by the next one; 0 until the first
-// end in a game.
-float songRestartTime = 0;
-
 // ⌊r × n⌋ for a random r in [0, 1); exact in double, so it stays below n.
 int RandomBelow(int n) {
     return static_cast<int>(std::floor(static_cast<double>(platform::Rnd()) * n));
@@ -139,11 +135,11 @@ void SendBack() {
 // the next random song at once, since the restart time is never set back.
 void KeepMusic() {
     music::TickIfPlaying();
-    if (music::LoopFlag() == -1 && songRestartTime == 0) {
+    if (music::LoopFlag() == -1 && board.SongRestartTime == 0) {
         music::KeyOffChannels();
-        songRestartTime = platform::TimeOfDay() + 12;
+        board.SongRestartTime = platform::TimeOfDay() + 12;
     }
-    if (music::LoopFlag() == -1 && songRestartTime < platform::TimeOfDay()) {
+    if (music::LoopFlag() == -1 && board.SongRestartTime < platform::TimeOfDay()) {
         music::StartRandomSong();
     }
 }
@@ -247,7 +243,7 @@ void PlayPuzzle() {
     // Safer than the original: a game finished with its last piece still counted as dragged
     // would otherwise drop a stale piece into the next game on its first pass.
     board.DragState = 0;
-    songRestartTime = 0;
+    board.SongRestartTime = 0;
     music::KeyOffChannels();
     music::ResetFmChip();
     if (music::state.SoundOff == 0) {

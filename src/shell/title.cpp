@@ -11,7 +11,6 @@
 
 namespace shell {
 
-TitleArt titleArt;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "shell/storage.hpp"
 #include "shell/title.hpp"
 
 namespace fs = std::filesystem;
@@ -27,14 +28,7 @@ namespace testing_support {
 
 void ResetEverything(const platform::headless::Options& options) {
     platform::headless::Start(options);
-    graphics::screen = {};
-    graphics::palette = {};
-    graphics::font = {};
-    input::state = {};
-    music::ResetMusic();
-    puzzle::ResetGameState();
-    halloffame::best = {};
-    shell::titleArt = {};
+    shell::CreateStorage();
 }
 
 GameFolder::GameFolder(std::initializer_list<std::string> dataFiles) {
