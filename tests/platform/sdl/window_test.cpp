@@ -443,9 +443,20 @@ TEST_F(WindowTest, EveryScreenshotKeyWritesItsOwnFiles) {
     for (int press = 0; press < 3; ++press) {
         Key("F12");
     }
-    std::this_thread::sleep_for(1500ms);
-    int pictures = 0, frames = 0;
+    // Each picture shows under its name only once it is whole; a busy machine may take a while.
     std::error_code ignored;
+    for (int waited = 0; waited < 200; ++waited) {
+        int whole = 0;
+        for (const auto& entry : fs::directory_iterator(home / "Bilder", ignored)) {
+            whole += entry.path().filename().string().ends_with(".png");
+        }
+        if (whole >= 6) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);  // time for a seventh file, which must not come
+    int pictures = 0, frames = 0;
     for (const auto& entry : fs::directory_iterator(home / "Bilder", ignored)) {
         const std::string name = entry.path().filename().string();
         frames += name.ends_with("-320x200.png");
