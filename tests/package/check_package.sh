@@ -43,7 +43,7 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg --root="$root" --force-depends --force-not-root --install "$deb" >"$work/dpkg.log" 2>&1 ||
     fail "dpkg --install: $(cat "$work/dpkg.log")"
 usr=$root/usr
-for file in games/tessal2 games/tessal2-replay share/tessal2/standard.vlf \
+for file in games/tessal2 games/tessal2-replay games/tessal2-picture share/tessal2/standard.vlf \
     share/tessal2/ptimes.vl! share/icons/hicolor/scalable/apps/tessal2.svg \
     share/doc/tessal2/copyright share/doc/tessal2/changelog.gz; do
     [[ -e "$usr/$file" ]] || fail "/usr/$file is not installed"
@@ -86,19 +86,33 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 step "--version answers the package's version"
-[[ "$("$usr/games/tessal2" --version)" == "tessal2 $version" ]] ||
-    fail "tessal2 --version says $("$usr/games/tessal2" --version)"
+for program in tessal2 tessal2-replay tessal2-picture; do
+    said=$("$usr/games/$program" --version)
+    [[ "$said" == "$program $version" ]] || fail "$program --version says $said"
+done
 
 step "the game starts from its desktop entry in a window, sets up the player's folder and ends"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-# Xvfb picks a free display of its own and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
+# A display of its own, numbered away from the ones the window tests take from 0 up: a number
+# another server holds already makes Xvfb end at once, and the next is tried.
+display=
+for _ in $(seq 20); do
+    number=$((1000 + RANDOM % 9000))
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 300); do
+        kill -0 "$xvfb" 2>/dev/null || break
+        if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            display=$number
+            break
+        fi
+        sleep 0.1
+    done
+    [[ -n "$display" ]] && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
 done
-display=$(cat "$work/display")
 [[ -n "$display" ]] || fail "Xvfb did not start"
 mkdir -p "$work/elsewhere" "$work/run"
 chmod 700 "$work/run"
@@ -106,13 +120,19 @@ chmod 700 "$work/run"
     cd "$work/elsewhere"
     # A login's environment: the games folder on the path, no data folder named.
     exec env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" DISPLAY=":$display" \
-        XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy $exec_line
+        XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy $exec_line 2>"$work/game.err"
 ) &
 game=$!
 # Each wait below ends as soon as what it waits for is there; the limits are generous for a
 # machine busy with the rest of the tests.
 window=
 for _ in $(seq 300); do
+    if ! kill -0 "$game" 2>/dev/null; then
+        answers=no
+        xdpyinfo -display ":$display" >/dev/null 2>&1 && answers=yes
+        fail "the game ended before its window opened (display :$display answers: $answers):" \
+            "$(cat "$work/game.err")"
+    fi
     window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null |
         head -n 1) && [[ -n "$window" ]] && break
     sleep 0.1
@@ -122,7 +142,7 @@ done
 # black.
 lit=0
 for _ in $(seq 300); do
-    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its title"
+    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its title: $(cat "$work/game.err")"
     lit=$(DISPLAY=":$display" timeout 5 import -window "$window" png:- 2>/dev/null |
         convert png:- -format '%[fx:mean > 0.1 ? 1 : 0]' info: 2>/dev/null) || true
     [[ "$lit" == 1 ]] && break
@@ -148,25 +168,57 @@ folder=$home/.local/share/tessal2
 cmp -s "$folder/ptimes.vl!" "$usr/share/tessal2/ptimes.vl!" && [[ ! -L "$folder/ptimes.vl!" ]] ||
     fail "the player's folder has no copy of the best times"
 
-step "the installed runner plays the installed game in the player's folder"
-cat >"$work/choose.txt" <<'EOF'
-# Begin game, the picture chooser on the second picture, then back to the title.
-wait 5
-move 150 113
-wait 0.2
-click 150 113
-wait 5
-click 150 28
-wait 5
-shot choose.png
-key Esc
-wait 3
-EOF
-(cd "$folder" && "$usr/games/tessal2-replay" "$work/choose.txt") || [[ $? == 100 ]] ||
-    fail "the runner ended with status $?"
-[[ "$(od -An -tu4 --endian=big -j16 -N8 "$folder/choose.png" | xargs)" == "320 200" ]] ||
-    fail "the runner's shot is not a 320 x 200 picture"
-rm "$folder/choose.png"
+step "the installed runner plays the installed game: its screens are the metadata's screenshots"
+# Each screenshot script played in the player's folder, its shot scaled as the screenshots are.
+play() {
+    local name=$1
+    rm -f "$folder/$name.png"
+    (cd "$folder" && "$usr/games/tessal2-replay" "$shots/$name.txt" >/dev/null) || [[ $? == 100 ]] ||
+        fail "the runner ended $name.txt with status $?"
+    convert "$folder/$name.png" -scale 500%x600% "$work/$name-$2.png"
+    rm "$folder/$name.png"
+}
+# How many pixels of two pictures differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+for script in "$shots"/*.txt; do
+    name=$(basename "$script" .txt)
+    play "$name" installed
+    [[ "$(differing "$work/$name-installed.png" "$shots/$name.png")" == 0 ]] ||
+        fail "the installed game's $name screen is not packaging/screenshots/$name.png" \
+            "(a changed screen: make the screenshots again with scripts/screenshots.sh)"
+done
+
+step "tessal2-picture makes a photograph puzzle picture 3, and brings the shipped one back"
+# The player's files as they stand: the links' targets and the regular files' contents.
+player_files() {
+    (cd "$folder" && find . -maxdepth 1 -type l -printf '%f -> %l\n' | sort &&
+        find . -maxdepth 1 -type f -exec sha256sum {} + | sort)
+}
+picture() {
+    env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" tessal2-picture "$@"
+}
+player_files >"$work/before"
+printf 'a shopping list\n' >"$work/notes.png"
+convert -size 160x100 gradient:navy-orange "$work/small.jpg"
+for bad in "$work/notes.png" "$work/small.jpg" "$work/missing.jpg"; do
+    picture "$bad" 3 2>"$work/picture.err" && fail "tessal2-picture took $(basename "$bad")"
+    grep -q "^tessal2-picture: $bad: .*; nothing was changed$" "$work/picture.err" ||
+        fail "tessal2-picture said of $(basename "$bad"): $(cat "$work/picture.err")"
+done
+player_files | cmp -s - "$work/before" || fail "a refused image changed the player's files"
+# A photograph, and the shipped saved game of picture 3 (slot 2) loaded with it.
+convert -size 900x500 gradient:navy-orange -swirl 120 "$work/photo.jpg"
+picture "$work/photo.jpg" 3 >/dev/null || fail "tessal2-picture photo.jpg 3 failed"
+[[ -f "$folder/Puzzle3.v~l" && ! -L "$folder/Puzzle3.v~l" && -f "$folder/ptimes3.vl!" ]] ||
+    fail "picture 3 is not the player's own, or its best times were not kept"
+play play own
+[[ "$(differing "$work/play-own.png" "$shots/play.png")" != 0 ]] ||
+    fail "the saved game of picture 3 does not show the player's picture"
+picture --restore 3 >/dev/null || fail "tessal2-picture --restore 3 failed"
+player_files | cmp -s - "$work/before" || fail "--restore did not bring the player's files back"
+play play restored
+[[ "$(differing "$work/play-restored.png" "$shots/play.png")" == 0 ]] ||
+    fail "after --restore the saved game does not show the shipped picture"
 
 step "removed again, the player's files stay as they were"
 find "$folder" -maxdepth 1 -type f -exec sha256sum {} + >"$work/player.sums"

@@ -50,6 +50,10 @@ std::string ChooseDataFolder(const std::string& installedData) {
     if (HoldsGame(fs::current_path(ignored)) || !HoldsGame(installedData)) {
         return {};
     }
+    return PlayerFolder();
+}
+
+std::string PlayerFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg == '/') {
         return (fs::path(xdg) / "tessal2").string();

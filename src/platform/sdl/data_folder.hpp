@@ -18,6 +18,10 @@ std::string InstalledDataFor(const std::string& executablePath);
 /// $XDG_DATA_HOME/tessal2, or ~/.local/share/tessal2.
 std::string ChooseDataFolder(const std::string& installedData);
 
+/// The player's own folder, wherever the game is started: $XDG_DATA_HOME/tessal2, or
+/// ~/.local/share/tessal2; "" when neither gives an absolute path.
+std::string PlayerFolder();
+
 /// Makes the player's folder ready and enters it: the read-only files are linked afresh to the
 /// installed ones (a file of the player's own by that name is left alone), and the best times
 /// and saved games are copied there once, on first run. Every step is checked: on the first

@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/display/lit_frame.hpp"
 #include "platform/sdl/icon_art.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/idle_watch.hpp"
 
 namespace platform::sdl {
 namespace {
 
-// Calls in a row that find nothing new before the loop is taken to be waiting.
-constexpr int kIdleCalls = 8;
 // A busy screen (a fade, a long drawing) is shown at least this often.
 constexpr double kBusyPresentSeconds = 1.0 / 60;
 // Events are looked at this often while the game keeps busy.
@@ -38,14 +38,12 @@ struct WindowState {
     double dayStart = 0;    // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
-    uint64_t seenFrame = ~0ull, seenPointer = ~0ull;
     uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
     bool shownVisible = false;
     bool mustPresent = true;
     double lastPresent = 0;
     double lastPump = -1;
-    int idleCalls = 0;
-    bool idlePolledInput = false;  // the idle calls include mouse or key reads
+    IdleWatch idle;
     bool inputArrived = false;
     bool quit = false;
     bool sound = false;  // a sound device was opened
@@ -251,17 +249,8 @@ void Present() {
     win.shownPointer = m.pointerVersion;
     win.mustPresent = false;
     ++win.stats.presents;
-    if (win.stats.firstPicture < 0) {
-        bool lit = false;
-        for (int y = 0; y < kScreenHeight && !lit; ++y) {
-            for (int x = 0; x < kScreenWidth && !lit; ++x) {
-                const uint8_t* rgb = m.dac[m.frame[y][x]];
-                lit = rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
-            }
-        }
-        if (lit) {
-            win.stats.firstPicture = win.lastPresent - win.openedAt;
-        }
+    if (win.stats.firstPicture < 0 && FrameIsLit(m)) {
+        win.stats.firstPicture = win.lastPresent - win.openedAt;
     }
     if (win.motionSince >= 0) {
         win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);
@@ -395,18 +384,11 @@ void OnCall(Call call) {
     if (call == Call::Mouse) {
         return;  // the pointer and drawing calls are not polls
     }
-    const Machine& m = TheMachine();
-    const bool fresh =
-        m.frameVersion != win.seenFrame || m.pointerVersion != win.seenPointer || win.inputArrived;
-    win.seenFrame = m.frameVersion;
-    win.seenPointer = m.pointerVersion;
+    bool polledInput = false;
+    const bool waiting = win.idle.Waiting(call, win.inputArrived, polledInput);
     win.inputArrived = false;
-    win.idleCalls = fresh ? 0 : win.idleCalls + 1;
-    win.idlePolledInput = (win.idlePolledInput && !fresh) || call != Call::Clock;
-    if (win.idleCalls >= sdl::kIdleCalls) {
-        win.idleCalls = 0;
-        sdl::WaitForTickOrEvent(win.idlePolledInput);
-        win.idlePolledInput = false;
+    if (waiting) {
+        sdl::WaitForTickOrEvent(polledInput);
     } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
         sdl::PresentIfChanged();
     }

@@ -74,8 +74,20 @@ TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     EXPECT_EQ(Get("ptimes.vl!"), "my times");
     EXPECT_EQ(Get("standard.vlf"), "font");
 
-    // Started in a folder that holds the game: it runs right there (the portable mode).
+    // A picture of the player's own in place of a shipped one is what the game reads from then
+    // on (tessal2-picture puts it there).
+    fs::remove(fs::path(folder) / "Puzzle2.v~l");
+    Put(fs::path(folder) / "Puzzle2.v~l", "my picture");
+    fs::current_path(root / "elsewhere");
+    ASSERT_TRUE(platform::EnterDataFolder(folder, installed.string()));
+    EXPECT_FALSE(fs::is_symlink("Puzzle2.v~l"));
+    EXPECT_EQ(Get("Puzzle2.v~l"), "my picture");
+    EXPECT_TRUE(fs::is_symlink("Puzzle1.v~l"));
+
+    // Started in a folder that holds the game: it runs right there (the portable mode); the
+    // player's folder is still the same one.
     EXPECT_EQ(platform::ChooseDataFolder(installed.string()), "");
+    EXPECT_EQ(platform::PlayerFolder(), folder);
     unsetenv("XDG_DATA_HOME");
 }
 
