@@ -10,7 +10,6 @@
 
 namespace graphics {
 
-
 namespace {
 
 // After each pass of a fade: a step of the song, and on passes 1, 6, ..., 61 a tick's wait.

@@ -8,7 +8,6 @@
 
 namespace graphics {
 
-
 void SetDacColor(float index, float red, float green, float blue);
 void BlackOutPalette(int n);
 void FadeIn(int n);

@@ -17,7 +17,6 @@ inline constexpr int kPreset = 2;
 inline constexpr int kPset = 3;
 inline constexpr int kXor = 4;
 
-
 void SetGraphicsMode();
 void SetTextMode();
 void ClearScreen();

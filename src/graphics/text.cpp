@@ -15,7 +15,6 @@
 
 namespace graphics {
 
-
 namespace {
 
 constexpr char kFontFile[] = "standard.vlf";
@@ -30,14 +29,10 @@ constexpr int kCells = 16384;
 }
 
 // A glyph cell, counted from 1; cells beyond the table read as paper.
-inline bool Cell(long p) {
-    return p >= 1 && p <= kCells && font.FontBits[p] != 0;
-}
+inline bool Cell(long p) { return p >= 1 && p <= kCells && font.FontBits[p] != 0; }
 
 // Colours are 16-bit integers; PlotPixel keeps their low 8 bits.
-inline int Colour16(long v) {
-    return common::Wrap16(static_cast<int>(v));
-}
+inline int Colour16(long v) { return common::Wrap16(static_cast<int>(v)); }
 
 // ---- The ten text styles ----
 
@@ -74,8 +69,7 @@ int GradientStep(int glyphHeight, int stepY) {
 }
 
 // Every point of the block from the pen to stepX right and stepY down, both ends included.
-template <typename Plot>
-void Block(const Pen& pen, int px, int py, Plot plot) {
+template <typename Plot> void Block(const Pen& pen, int px, int py, Plot plot) {
     for (int m = px; m <= px + pen.stepX; ++m) {
         for (int n = py; n <= py + pen.stepY; ++n) {
             plot(m, n);
@@ -179,9 +173,8 @@ void InkNothing(const Pen&, int, int) {}
 
 using InkStyle = void (*)(const Pen&, int, int);
 constexpr InkStyle kInkStyles[11] = {
-    InkNothing,   InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient,
-    InkButton,    InkDripping, InkPlain,       InkExtrudedDown,     InkExtrudedDiagonal,
-    InkPlain,
+    InkNothing,  InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient, InkButton,
+    InkDripping, InkPlain,   InkExtrudedDown, InkExtrudedDiagonal, InkPlain,
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 namespace graphics {
 
-
 /// Reads "standard.vlf"; a missing or empty font ends the program with its message.
 void LoadFont();
 /// The font from the bytes of a font file; glyphs too large for the table end the program

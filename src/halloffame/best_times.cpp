@@ -10,7 +10,6 @@
 
 namespace halloffame {
 
-
 std::string EncodeBestTimes() {
     std::string bytes;
     bytes.reserve(kBestTimesBytes);

@@ -14,7 +14,6 @@ inline constexpr const char* kBestTimesFile = "ptimes.vl!";
 /// 80 records of a 2-byte time and 3 bytes of initials.
 inline constexpr int kBestTimesBytes = 400;
 
-
 inline int BestTimesIndex(int picture, int size, int place) {
     return picture * 20 + size * 5 + place;
 }

@@ -21,7 +21,6 @@
 
 namespace halloffame {
 
-
 namespace {
 
 using puzzle::game;
@@ -29,19 +28,14 @@ using puzzle::game;
 // The size tab of a piece count: 50, 150, 200, 450 pieces.
 int16_t TabOf(int pieceCount) {
     switch (pieceCount) {
-    case 150:
-        return 1;
-    case 200:
-        return 2;
-    case 450:
-        return 3;
-    default:
-        return 0;
+    case 150: return 1;
+    case 200: return 2;
+    case 450: return 3;
+    default: return 0;
     }
 }
 
 void CopyInitials(char (&to)[3], const char (&from)[3]) { std::copy(from, from + 3, to); }
-
 
 void RankingScreen() {
     graphics::ClearScreen();
@@ -71,8 +65,8 @@ void DrawTable(int mode) {
     graphics::DrawText(title, 120, 24, 1, 1, 9, 2);
     graphics::FillBox(88, 80, 235, 158, 0);
     const int base = game.HallTab * 5 + game.HallPicture * 20;
-    const bool finishedShown = mode == 2 && game.HallPicture == hall.FinishedPicture &&
-                               game.HallTab == hall.FinishedTab;
+    const bool finishedShown =
+        mode == 2 && game.HallPicture == hall.FinishedPicture && game.HallTab == hall.FinishedTab;
     bool highlighted = false;
     for (int place = 1; place <= 5; ++place) {
         const int y = 81 + 16 * (place - 1);

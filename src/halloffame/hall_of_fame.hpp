@@ -13,12 +13,14 @@ namespace halloffame {
 
 /// The table view's spots: the four size tabs, "Previous Puzzle", "Next Puzzle", "EXIT".
 inline constexpr puzzle::HotSpot kViewSpots[7] = {
-    {45, 35, 97, 75, puzzle::kHallTab},           {100, 35, 153, 75, puzzle::kHallTab + 1},
-    {156, 35, 210, 75, puzzle::kHallTab + 2},     {212, 35, 266, 75, puzzle::kHallTab + 3},
-    {10, 165, 130, 190, puzzle::kHallPreviousPuzzle}, {210, 165, 300, 190, puzzle::kHallNextPuzzle},
+    {45, 35, 97, 75, puzzle::kHallTab},
+    {100, 35, 153, 75, puzzle::kHallTab + 1},
+    {156, 35, 210, 75, puzzle::kHallTab + 2},
+    {212, 35, 266, 75, puzzle::kHallTab + 3},
+    {10, 165, 130, 190, puzzle::kHallPreviousPuzzle},
+    {210, 165, 300, 190, puzzle::kHallNextPuzzle},
     {140, 165, 200, 190, puzzle::kHallExit},
 };
-
 
 /// mode 1 views from the main menu; mode 2 ranks a finished puzzle first.
 void ShowHallOfFame(int mode);

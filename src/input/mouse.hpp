@@ -9,7 +9,6 @@
 
 namespace input {
 
-
 /// One reading of the mouse: buttons -1 pressed / 0 released, position in driver units.
 struct MouseReading {
     int16_t left = 0;

@@ -242,10 +242,12 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
         return;
     }
     switch (id) {
-    case kTitleItem: case kTitleItem + 1: case kTitleItem + 2: case kTitleItem + 3:
-    case kTitleItem + 4: case kTitleItem + 5:
-        HighlightTitleItem(id - kTitleItem);
-        break;
+    case kTitleItem:
+    case kTitleItem + 1:
+    case kTitleItem + 2:
+    case kTitleItem + 3:
+    case kTitleItem + 4:
+    case kTitleItem + 5: HighlightTitleItem(id - kTitleItem); break;
     case kPictureOk:
         game.ChosenPicture = game.CurrentPicture;
         game.CurrentPicture = -1;
@@ -260,63 +262,49 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
             StepPicture(-1);
         }
         break;
-    case kFileMenu:
-        OpenFileMenu();
-        break;
-    case kOptionsMenu:
-        OpenOptionsMenu();
-        break;
-    case kFileItemHeld: case kFileItemHeld + 1: case kFileItemHeld + 2: case kFileItemHeld + 3:
+    case kFileMenu: OpenFileMenu(); break;
+    case kOptionsMenu: OpenOptionsMenu(); break;
+    case kFileItemHeld:
+    case kFileItemHeld + 1:
+    case kFileItemHeld + 2:
+    case kFileItemHeld + 3:
         InvertItem(1, id - kFileItemHeld);
         game.MenuItem = static_cast<int16_t>(id - kFileItemHeld);
         break;
-    case kOptionsItemHeld: case kOptionsItemHeld + 1:
+    case kOptionsItemHeld:
+    case kOptionsItemHeld + 1:
         InvertItem(2, id - kOptionsItemHeld);
         game.MenuItem = static_cast<int16_t>(id - kOptionsItemHeld);
         break;
-    case kPuzzleBox:
-        DrawFromBox();
-        break;
-    case kSizeChoice: case kSizeChoice + 1: case kSizeChoice + 2: case kSizeChoice + 3:
-        SelectSize(id - kSizeChoice);
-        break;
-    case kDone:
-        game.DoneFlag = 1;
-        break;
-    case kSlot + 1: case kSlot + 2:
-        game.SlotChoice = static_cast<int16_t>(id - kSlot);
-        break;
+    case kPuzzleBox: DrawFromBox(); break;
+    case kSizeChoice:
+    case kSizeChoice + 1:
+    case kSizeChoice + 2:
+    case kSizeChoice + 3: SelectSize(id - kSizeChoice); break;
+    case kDone: game.DoneFlag = 1; break;
+    case kSlot + 1:
+    case kSlot + 2: game.SlotChoice = static_cast<int16_t>(id - kSlot); break;
     case kQuitOk:
         input::DropKeys();  // the quit question closes: see ConfirmDialog
         shell::QuitProgram();
-    case kRestartOk:
-        game.BackToMenu = 1;
-        break;
-    case kFileItemReleased: case kFileItemReleased + 1: case kFileItemReleased + 2:
-    case kFileItemReleased + 3:
-        game.MenuItem = static_cast<int16_t>(id - kFileItemReleased);
-        break;
-    case kOptionsItemReleased: case kOptionsItemReleased + 1:
+    case kRestartOk: game.BackToMenu = 1; break;
+    case kFileItemReleased:
+    case kFileItemReleased + 1:
+    case kFileItemReleased + 2:
+    case kFileItemReleased + 3: game.MenuItem = static_cast<int16_t>(id - kFileItemReleased); break;
+    case kOptionsItemReleased:
+    case kOptionsItemReleased + 1:
         game.MenuItem = static_cast<int16_t>(id - kOptionsItemReleased);
         break;
-    case kPiecesFrame:
-        TakeShownPiece();
-        break;
-    case kSeePuzzle:
-        SeePuzzle();
-        break;
-    case kSoundSwitch:
-        SwitchSound();
-        break;
-    case kDemoTakePiece:
-        TutorialTakePiece();
-        break;
-    case kDemoNext:
-        ++game.TutorialStep;
-        break;
-    case kHallTab: case kHallTab + 1: case kHallTab + 2: case kHallTab + 3:
-        SelectHallTab(id - kHallTab);
-        break;
+    case kPiecesFrame: TakeShownPiece(); break;
+    case kSeePuzzle: SeePuzzle(); break;
+    case kSoundSwitch: SwitchSound(); break;
+    case kDemoTakePiece: TutorialTakePiece(); break;
+    case kDemoNext: ++game.TutorialStep; break;
+    case kHallTab:
+    case kHallTab + 1:
+    case kHallTab + 2:
+    case kHallTab + 3: SelectHallTab(id - kHallTab); break;
     case kHallPreviousPuzzle:
         if (game.HallPicture != 0) {
             --game.HallPicture;
@@ -329,12 +317,8 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
             game.HallRedraw = 1;
         }
         break;
-    case kHallExit:
-        game.HallExit = 1;
-        break;
-    case kOverMenuItem:
-        game.OverHotSpot = 1;
-        break;
+    case kHallExit: game.HallExit = 1; break;
+    case kOverMenuItem: game.OverHotSpot = 1; break;
     default:  // ids 24, 25 and any other have no action
         break;
     }

@@ -10,10 +10,10 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "platform/files.hpp"
 #include "input/mouse.hpp"
 #include "input/waits.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/hotspots.hpp"
@@ -118,12 +118,9 @@ void DrawSummary(int s, const SlotHeader& header) {
 
 const char* ProblemText(SavedFileProblem problem) {
     switch (problem) {
-    case SavedFileProblem::Missing:
-        return "No saved games file.";
-    case SavedFileProblem::Unreadable:
-        return "Saved games file cannot be read.";
-    default:
-        return "Saved games file is damaged.";
+    case SavedFileProblem::Missing: return "No saved games file.";
+    case SavedFileProblem::Unreadable: return "Saved games file cannot be read.";
+    default: return "Saved games file is damaged.";
     }
 }
 
@@ -225,8 +222,8 @@ void LoadSlot(const SavedSlot& slot) {
         board.Level[static_cast<std::size_t>(i)] = slot.Level[static_cast<std::size_t>(i)];
     }
     // The clock goes on from the stored time.
-    board.StartTime = common::RoundToInt(platform::TimeOfDay() -
-                                         static_cast<float>(slot.header.seconds));
+    board.StartTime =
+        common::RoundToInt(platform::TimeOfDay() - static_cast<float>(slot.header.seconds));
     board.NextClockUpdate = 0;
     game.CurrentPicture = slot.header.picture;
     // Safer than the original: the piece shown in the Pieces frame belonged to the game that
@@ -411,8 +408,8 @@ void SaveLoadDialog(int mode) {
                 // damaged one could stop the game, corrupt the board or lose the other slot.
                 SavedGames games;
                 const SavedFileProblem problem = ReadSavedGames(games);
-                const std::string refusal = mode == 1 ? LoadRefusal(games, problem, s)
-                                                      : SaveRefusal(games, problem, s);
+                const std::string refusal =
+                    mode == 1 ? LoadRefusal(games, problem, s) : SaveRefusal(games, problem, s);
                 if (!refusal.empty()) {
                     ShowNotice(refusal);
                     continue;

@@ -270,11 +270,10 @@ void HowToPlayScreens() {
                 puzzle::CheckHotSpot(kDemoFrameSpot);
             }
             break;
-        case 2: case 3: case 4:
-            ++game.TutorialStep;
-            break;
-        default:
-            break;
+        case 2:
+        case 3:
+        case 4: ++game.TutorialStep; break;
+        default: break;
         }
         if (game.TutorialStep == old + 1) {
             switch (game.TutorialStep) {

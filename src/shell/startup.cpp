@@ -85,17 +85,10 @@ bool CarryOut(int item) {
         ClearGameStorage();
         graphics::FadeOut(255);
         return true;
-    case 2:
-        HowToPlayScreens();
-        break;
-    case 3:
-        halloffame::ShowHallOfFame(1);
-        break;
-    case 4:
-        WhatsNewScreen();
-        break;
-    default:
-        FarewellScreen();
+    case 2: HowToPlayScreens(); break;
+    case 3: halloffame::ShowHallOfFame(1); break;
+    case 4: WhatsNewScreen(); break;
+    default: FarewellScreen();
     }
     DrawTitleScreen();
     return false;

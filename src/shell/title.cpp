@@ -11,7 +11,6 @@
 
 namespace shell {
 
-
 namespace {
 
 struct MenuItemText {

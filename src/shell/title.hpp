@@ -6,7 +6,6 @@
 
 namespace shell {
 
-
 void DrawTitleScreen();
 
 }  // namespace shell

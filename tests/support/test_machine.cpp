@@ -71,7 +71,9 @@ std::string GameFolder::Read(const std::string& name) const {
     return text.str();
 }
 
-bool GameFolder::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+bool GameFolder::Exists(const std::string& name) const {
+    return fs::exists(fs::path(path_) / name);
+}
 
 std::vector<platform::headless::Command> Script(const std::string& text) {
     std::vector<platform::headless::Command> commands;
