@@ -125,3 +125,13 @@ for n in 1 2 3 4 5; do
     (cd "$work/run" && "$build/tessal2-replay" --wav song.wav script.txt >/dev/null 2>&1 || true)
     "$build/tools/loudness/loudness" "$work/run/song.wav" | sed "s|^$work/run/song.wav|song $n|"
 done
+
+echo "== In a browser =="
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+    TESSAL_HOST_BUILD=$build "$here/scripts/web.sh" --build-only >/dev/null
+    [[ -d "$here/tests/web/node_modules" ]] ||
+        npm ci --prefix "$here/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
+    node "$here/bench/web_bench.mjs" "$here/build-web" 20 "$build"
+else
+    echo "the browser figures need Debian's emscripten and chromium (scripts/web.sh installs them)"
+fi

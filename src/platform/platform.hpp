@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// Everything the game knows of the machine goes through these calls. Two back ends implement
-// them and are chosen at link time: sdl/ (a real window, mouse, keyboard and sound) and
-// headless/ (virtual clock, scripted hand, real pixels kept for shots). Game code never
-// includes anything of a back end.
+// Everything the game knows of the machine goes through these calls. Three back ends implement
+// them and are chosen at link time: sdl/ (a real window, mouse, keyboard and sound), headless/
+// (virtual clock, scripted hand, real pixels kept for shots) and web/ (a canvas in a browser
+// page, its sound in an audio worklet). Game code never includes anything of a back end.
 namespace platform {
 
 inline constexpr int kScreenWidth = 320;

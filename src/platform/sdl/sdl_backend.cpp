@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "platform/backend.hpp"
-#include "platform/sdl/icon_art.hpp"
+#include "platform/display/lit_frame.hpp"
+#include "platform/display/window_layout.hpp"
+#include "platform/idle_watch.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl/icon_art.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_video.hpp"
-#include "platform/display/window_layout.hpp"
 
 namespace platform::sdl {
 namespace {
 
-// Calls in a row that find nothing new before the loop is taken to be waiting.
-constexpr int kIdleCalls = 8;
 // A busy screen (a fade, a long drawing) is shown at least this often.
 constexpr double kBusyPresentSeconds = 1.0 / 60;
 // Events are looked at this often while the game keeps busy.
@@ -35,17 +35,15 @@ constexpr double kPumpSeconds = 0.001;
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    double dayStart = 0;    // time of day when the window opened
+    double dayStart = 0;  // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
-    uint64_t seenFrame = ~0ull, seenPointer = ~0ull;
     uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
     bool shownVisible = false;
     bool mustPresent = true;
     double lastPresent = 0;
     double lastPump = -1;
-    int idleCalls = 0;
-    bool idlePolledInput = false;  // the idle calls include mouse or key reads
+    IdleWatch idle;
     bool inputArrived = false;
     bool quit = false;
     bool sound = false;  // a sound device was opened
@@ -154,9 +152,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         return;
     case SDLK_F9:
     case SDLK_F10:
-    case SDLK_F11:
-        SoundKey(k);
-        return;
+    case SDLK_F11: SoundKey(k); return;
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();
         Notice(folder.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED", Now());
@@ -187,9 +183,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        win.quit = true;
-        break;
+    case SDL_QUIT: win.quit = true; break;
     case SDL_MOUSEMOTION:
         HandAt(e.motion.x, e.motion.y);
         win.inputArrived = true;
@@ -201,7 +195,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
                         : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                               : 0;
+                                                              : 0;
         HandAt(e.button.x, e.button.y);
         if (bit != 0 && e.type == SDL_MOUSEBUTTONDOWN) {
             HandPress(bit);
@@ -230,8 +224,7 @@ void HandleEvent(const SDL_Event& e) {
             win.mustPresent = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -251,17 +244,8 @@ void Present() {
     win.shownPointer = m.pointerVersion;
     win.mustPresent = false;
     ++win.stats.presents;
-    if (win.stats.firstPicture < 0) {
-        bool lit = false;
-        for (int y = 0; y < kScreenHeight && !lit; ++y) {
-            for (int x = 0; x < kScreenWidth && !lit; ++x) {
-                const uint8_t* rgb = m.dac[m.frame[y][x]];
-                lit = rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
-            }
-        }
-        if (lit) {
-            win.stats.firstPicture = win.lastPresent - win.openedAt;
-        }
+    if (win.stats.firstPicture < 0 && FrameIsLit(m)) {
+        win.stats.firstPicture = win.lastPresent - win.openedAt;
     }
     if (win.motionSince >= 0) {
         win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);
@@ -325,8 +309,8 @@ bool Open() {
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
     std::vector<uint32_t> icon = IconPixels(64);
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(win.window, surface);
         SDL_FreeSurface(surface);
     }
@@ -395,18 +379,11 @@ void OnCall(Call call) {
     if (call == Call::Mouse) {
         return;  // the pointer and drawing calls are not polls
     }
-    const Machine& m = TheMachine();
-    const bool fresh =
-        m.frameVersion != win.seenFrame || m.pointerVersion != win.seenPointer || win.inputArrived;
-    win.seenFrame = m.frameVersion;
-    win.seenPointer = m.pointerVersion;
+    bool polledInput = false;
+    const bool waiting = win.idle.Waiting(call, win.inputArrived, polledInput);
     win.inputArrived = false;
-    win.idleCalls = fresh ? 0 : win.idleCalls + 1;
-    win.idlePolledInput = (win.idlePolledInput && !fresh) || call != Call::Clock;
-    if (win.idleCalls >= sdl::kIdleCalls) {
-        win.idleCalls = 0;
-        sdl::WaitForTickOrEvent(win.idlePolledInput);
-        win.idlePolledInput = false;
+    if (waiting) {
+        sdl::WaitForTickOrEvent(polledInput);
     } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
         sdl::PresentIfChanged();
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/display/lit_frame.hpp"
 #include "platform/display/sharp_scaler.hpp"
 #include "platform/machine.hpp"
 #include "platform/png_writer.hpp"
@@ -24,7 +25,7 @@ struct VideoState {
     int width = 0, height = 0;  // the surface's size when the picture was laid out
     Scaling scaling = Scaling::Aspect;
     SharpScaler scaler;
-    uint32_t lit[200][320];  // the frame in true colour with the pointer drawn in
+    uint32_t lit[200][320];    // the frame in true colour with the pointer drawn in
     uint32_t shown[200][320];  // what the window shows now
     bool wholeWindow = true;   // the next present repaints everything
     std::string notice;
@@ -34,60 +35,26 @@ struct VideoState {
 
 VideoState video;
 
-// The classic arrow, of our own drawing: 1 outline, 2 fill.
-constexpr const char* kArrow[] = {
-    "1", "11", "121", "1221", "12221", "122221", "1222221", "12222221", "122222221",
-    "1222222221", "12222211111", "1221221", "121 1221", "11  1221", "1    1221", "     1221",
-    "      11",
-};
-
 // A small 3 x 5 face for the notices (the window's own; the game's fonts stay the game's).
 struct Glyph {
     char c;
     const char* rows;  // 5 rows of 3, separated by blanks
 };
 constexpr Glyph kNoticeFont[] = {
-    {'A', ".#. #.# ### #.# #.#"},
-    {'B', "##. #.# ##. #.# ##."},
-    {'C', ".## #.. #.. #.. .##"},
-    {'D', "##. #.# #.# #.# ##."},
-    {'E', "### #.. ##. #.. ###"},
-    {'F', "### #.. ##. #.. #.."},
-    {'G', ".## #.. #.# #.# .##"},
-    {'H', "#.# #.# ### #.# #.#"},
-    {'I', "### .#. .#. .#. ###"},
-    {'J', "..# ..# ..# #.# .#."},
-    {'K', "#.# #.# ##. #.# #.#"},
-    {'L', "#.. #.. #.. #.. ###"},
-    {'M', "#.# ### ### #.# #.#"},
-    {'N', "##. #.# #.# #.# #.#"},
-    {'O', ".#. #.# #.# #.# .#."},
-    {'P', "##. #.# ##. #.. #.."},
-    {'Q', ".#. #.# #.# ##. .##"},
-    {'R', "##. #.# ##. #.# #.#"},
-    {'S', ".## #.. .#. ..# ##."},
-    {'T', "### .#. .#. .#. .#."},
-    {'U', "#.# #.# #.# #.# ###"},
-    {'V', "#.# #.# #.# #.# .#."},
-    {'W', "#.# #.# ### ### #.#"},
-    {'X', "#.# #.# .#. #.# #.#"},
-    {'Y', "#.# #.# .#. .#. .#."},
-    {'Z', "### ..# .#. #.. ###"},
-    {'0', "### #.# #.# #.# ###"},
-    {'1', ".#. ##. .#. .#. ###"},
-    {'2', "##. ..# .#. #.. ###"},
-    {'3', "##. ..# .#. ..# ##."},
-    {'4', "#.# #.# ### ..# ..#"},
-    {'5', "### #.. ##. ..# ##."},
-    {'6', ".## #.. ### #.# ###"},
-    {'7', "### ..# .#. .#. .#."},
-    {'8', "### #.# ### #.# ###"},
-    {'9', "### #.# ### ..# ##."},
-    {'%', "#.# ..# .#. #.. #.#"},
-    {':', "... .#. ... .#. ..."},
-    {'.', "... ... ... ... .#."},
-    {'/', "..# ..# .#. #.. #.."},
-    {'-', "... ... ### ... ..."},
+    {'A', ".#. #.# ### #.# #.#"}, {'B', "##. #.# ##. #.# ##."}, {'C', ".## #.. #.. #.. .##"},
+    {'D', "##. #.# #.# #.# ##."}, {'E', "### #.. ##. #.. ###"}, {'F', "### #.. ##. #.. #.."},
+    {'G', ".## #.. #.# #.# .##"}, {'H', "#.# #.# ### #.# #.#"}, {'I', "### .#. .#. .#. ###"},
+    {'J', "..# ..# ..# #.# .#."}, {'K', "#.# #.# ##. #.# #.#"}, {'L', "#.. #.. #.. #.. ###"},
+    {'M', "#.# ### ### #.# #.#"}, {'N', "##. #.# #.# #.# #.#"}, {'O', ".#. #.# #.# #.# .#."},
+    {'P', "##. #.# ##. #.. #.."}, {'Q', ".#. #.# #.# ##. .##"}, {'R', "##. #.# ##. #.# #.#"},
+    {'S', ".## #.. .#. ..# ##."}, {'T', "### .#. .#. .#. .#."}, {'U', "#.# #.# #.# #.# ###"},
+    {'V', "#.# #.# #.# #.# .#."}, {'W', "#.# #.# ### ### #.#"}, {'X', "#.# #.# .#. #.# #.#"},
+    {'Y', "#.# #.# .#. .#. .#."}, {'Z', "### ..# .#. #.. ###"}, {'0', "### #.# #.# #.# ###"},
+    {'1', ".#. ##. .#. .#. ###"}, {'2', "##. ..# .#. #.. ###"}, {'3', "##. ..# .#. ..# ##."},
+    {'4', "#.# #.# ### ..# ..#"}, {'5', "### #.. ##. ..# ##."}, {'6', ".## #.. ### #.# ###"},
+    {'7', "### ..# .#. .#. .#."}, {'8', "### #.# ### #.# ###"}, {'9', "### #.# ### ..# ##."},
+    {'%', "#.# ..# .#. #.. #.#"}, {':', "... .#. ... .#. ..."}, {'.', "... ... ... ... .#."},
+    {'/', "..# ..# .#. #.. #.."}, {'-', "... ... ### ... ..."},
 };
 
 const char* NoticeGlyph(char c) {
@@ -110,48 +77,14 @@ void Relayout(SDL_Window* window) {
     video.scaler.Layout(PictureRect(video.scaling, video.surface->w, video.surface->h));
 }
 
-void BuildLit() {
-    const Machine& m = TheMachine();
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] = (uint32_t{Widen(m.dac[i][0])} << 16) | (uint32_t{Widen(m.dac[i][1])} << 8) |
-                     Widen(m.dac[i][2]);
-    }
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            video.lit[y][x] = colours[m.frame[y][x]];
-        }
-    }
-}
-
-void DrawPointer() {
-    const int px = PointerScreenX(), py = PointerScreenY();
-    for (int v = 0; v < static_cast<int>(std::size(kArrow)); ++v) {
-        for (int u = 0; kArrow[v][u] != '\0'; ++u) {
-            const int x = px + u, y = py + v;
-            if (kArrow[v][u] != ' ' && x < 320 && y < 200) {
-                video.lit[y][x] = kArrow[v][u] == '1' ? 0x000000u : 0xFFFFFFu;
-            }
-        }
-    }
-}
-
 // The window area that shows the frame pixels changed since the last present.
 bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
     if (video.wholeWindow) {
         area = {0, 0, s->w, s->h};
         return true;
     }
-    int minX = 320, maxX = -1, minY = 200, maxY = -1;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            if (video.lit[y][x] != video.shown[y][x]) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minY = std::min(minY, y), maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < 0) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (!ChangedPixels(video.lit, video.shown, minX, maxX, minY, maxY)) {
         return false;
     }
     const Rect showing = video.scaler.AreaShowing(minX, maxX, minY, maxY);
@@ -207,10 +140,7 @@ void VideoPresent(SDL_Window* window, double now) {
     if (s == nullptr) {
         return;
     }
-    BuildLit();
-    if (PointerVisible()) {
-        DrawPointer();
-    }
+    LightFrame(TheMachine(), PointerVisible(), PointerScreenX(), PointerScreenY(), video.lit);
     const bool noticeWanted = now < video.noticeUntil;
     if (noticeWanted != video.noticeShown || noticeWanted) {
         video.wholeWindow = true;  // a notice comes or goes
@@ -224,9 +154,10 @@ void VideoPresent(SDL_Window* window, double now) {
     }
     if (s->format->BytesPerPixel == 4) {
         const SDL_PixelFormat* f = s->format;
-        const PixelTarget target{static_cast<uint8_t*>(s->pixels), s->pitch,
-                                 {f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss,
-                                  f->Amask}};
+        const PixelTarget target{
+            static_cast<uint8_t*>(s->pixels),
+            s->pitch,
+            {f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss, f->Amask}};
         video.scaler.Draw(video.lit, target, {area.x, area.y, area.w, area.h});
     } else {
         // An unusual window format: let SDL convert and stretch the whole picture.
@@ -286,7 +217,7 @@ std::string SaveScreenshots() {
     }
 
     // The frame at 4:3, 1600 x 1200: five columns and six rows for every frame pixel.
-    BuildLit();
+    LightFrame(TheMachine(), false, 0, 0, video.lit);
     std::vector<uint32_t> big(1600 * 1200);
     for (int y = 0; y < 1200; ++y) {
         for (int x = 0; x < 1600; ++x) {

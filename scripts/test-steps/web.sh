@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web build's tests, a step of scripts/test.sh (and runnable alone): builds the page
+# (scripts/web.sh) with the data, the runner and the desktop's chip renderer of a native build
+# tree of its own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another),
+# then checks the page's FM chip against the desktop's under Node.js and plays the page in
+# headless Chromium (puppeteer-core, installed from tests/web/package-lock.json).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$here"
+host=${TESSAL_HOST_BUILD:-$here/build-web-host}
+# Half the cores: the test command builds and tests beside this step.
+export TESSAL_JOBS=${TESSAL_JOBS:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}
+
+# Runs a command with its output kept aside, shown only when it fails.
+quietly() {
+    local log
+    log=$(mktemp)
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
+}
+
+if command -v npm >/dev/null; then quietly scripts/setup.sh; else quietly scripts/setup.sh npm; fi
+began=$SECONDS
+[[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
+quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-replay tessal2-chip-render
+native=$((SECONDS - began))
+TESSAL_HOST_BUILD=$host quietly scripts/web.sh --build-only
+echo "web: the native runner in $native s, the page in $((SECONDS - began - native)) s"
+
+web=$here/tests/web
+if [[ ! -f "$web/node_modules/.package-lock.json" ||
+      "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]]; then
+    quietly npm ci --prefix "$web" --no-audit --no-fund
+fi
+node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render" \
+    "$host/tessal2-replay" "$host/data"
+node "$web/browser_test.mjs" build-web "$host/tessal2-replay" "$host/data"

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's folder in the browser: kept in the page's persistent storage (IndexedDB).
+#pragma once
+
+namespace platform::web {
+
+/// The folder the game runs in, mounted on the browser's storage by the page.
+inline constexpr const char* kGameFolder = "/tessal";
+/// Where the page unpacks the shipped data.
+inline constexpr const char* kShippedFolder = "/shipped";
+
+/// Makes the game's folder ready and enters it: the shipped read-only files are put there
+/// afresh whenever they differ, the best times and saved games only when there are none yet
+/// (the first visit); then the folder is stored. False when it cannot be entered.
+bool EnterGameFolder();
+
+}  // namespace platform::web

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web build played in headless Chromium as a player would: the title as the desktop's
+// runner draws it, read back from the canvas; the sound started by the first click; Begin game
+// to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
+// the browser's storage; the page reloaded and the saved game loaded again; a save that storage
+// refuses is told on the screen; no console errors.
+//
+//   node browser_test.mjs SITE REPLAY DATA
+//
+// SITE is build-web/, REPLAY the native tessal2-replay, DATA the native build's data/.
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { at, frame, launch, readShot, serve, sleep, until } from './browser.mjs';
+
+const [site, replay, data] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!site || !replay || !data) {
+  console.error('usage: node browser_test.mjs SITE REPLAY DATA');
+  process.exit(2);
+}
+
+// The title screen as the desktop's game draws it, from the headless runner.
+function desktopTitle() {
+  const folder = mkdtempSync(join(tmpdir(), 'tessal2-title-'));
+  try {
+    cpSync(data, folder, { recursive: true });
+    writeFileSync(join(folder, 'script.txt'), 'wait 2\nshot title.png\n');
+    try {
+      execFileSync(replay, ['script.txt'], { cwd: folder });
+    } catch (ended) {
+      if (ended.status !== 100) throw ended;  // 100: the script ended first, as meant
+    }
+    return readShot(join(folder, 'title.png'));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Colours as the DAC's 6-bit values widened to 8 bits.
+const kPanelFrame = 0x593C10;  // the play screen's frames: register 255, (22, 15, 4)
+const kDoneButton = 0x1C1C1C;  // the size chooser's DONE button: register 252, (7, 7, 7)
+const kDialogButton = 0x30281C;  // the load and save dialog's buttons: register 255, (12, 10, 7)
+const block = (pixels, width, x0, y0, w, h) => {
+  const out = [];
+  for (let y = y0; y < y0 + h; ++y) out.push(...pixels.slice(y * width + x0, y * width + x0 + w));
+  return out;
+};
+
+async function press(page, x, y) {
+  await page.mouse.move(...await at(page, x, y), { steps: 4 });
+  await sleep(60);
+  await page.mouse.down();
+  await sleep(80);
+}
+async function release(page, x, y) {
+  await page.mouse.move(...await at(page, x, y), { steps: 8 });
+  await sleep(60);
+  await page.mouse.up();
+  await sleep(80);
+}
+async function click(page, x, y) {
+  await press(page, x, y);
+  await release(page, x, y);
+}
+
+// The play screen at rest: the puzzle area's frame in the panel colour, the box closed.
+async function playScreen(page) {
+  return until(async () => {
+    const left = await frame(page, 8, 41, 1, 152);
+    const area = await frame(page, 150, 60, 1, 1);
+    return left.every((c) => c === kPanelFrame) && area[0] === 0;
+  }, 'the play screen');
+}
+
+// The title, pixel for pixel as the runner draws it, but for our pointer over it: the pixels
+// that differ are black or white and fit in the arrow's 11 x 17.
+async function titleScreen(page, title) {
+  await until(async () => {
+    const shown = await frame(page);
+    const differ = [];
+    shown.forEach((c, i) => { if (c !== title[i]) differ.push([i % 320, i / 320 | 0, c]); });
+    const xs = differ.map((d) => d[0]), ys = differ.map((d) => d[1]);
+    return differ.every((d) => d[2] === 0 || d[2] === 0xFFFFFF) &&
+        Math.max(...xs) - Math.min(...xs) < 11 && Math.max(...ys) - Math.min(...ys) < 17;
+  }, 'the title screen as the desktop draws it');
+}
+
+// Waits until frame pixel (x, y) shows this colour.
+async function shows(page, x, y, colour, what) {
+  await until(async () => (await frame(page, x, y, 1, 1))[0] === colour, what);
+}
+
+// Begin game, OK on the first picture (whose pixels come back), DONE for 50 pieces.
+async function beginGame(page) {
+  await click(page, 150, 113);
+  await page.mouse.move(...await at(page, 316, 4));  // the pointer off the picture
+  let picture = null;
+  await until(async () => {
+    const now = await frame(page, 9, 42, 300, 150);
+    const same = picture && now.every((c, i) => c === picture[i]);
+    picture = now;
+    return same && now.some((c) => c !== 0);  // faded in and still
+  }, 'the picture chooser', 20000);
+  await click(page, 100, 28);
+  await shows(page, 121, 177, kDoneButton, 'the size chooser');
+  await click(page, 150, 186);
+  await playScreen(page);
+  return picture;
+}
+
+// What the browser's storage holds: the names of the game's files, and the saved games.
+function storage(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/tessal');
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const keys = files.getAllKeys();
+      const saved = files.get('/tessal/piecedat.vl!');
+      saved.onsuccess = () => resolve({
+        keys: keys.result,
+        saves: saved.result ? new TextDecoder().decode(saved.result.contents) : '',
+      });
+      open.result.close();
+    };
+  }));
+}
+
+// The File menu's item k: press on its title, slide onto the item, release there.
+async function fileMenu(page, k) {
+  await press(page, 30, 7);
+  await release(page, 30, 8 * k + 19);
+}
+
+const errors = [];
+const server = await serve(site);
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport({ width: 960, height: 760 });
+  await page.goto(server.url);
+
+  const title = desktopTitle();
+  await titleScreen(page, title);
+  assert.ok(await page.evaluate(() => tessal.stats.firstLit > 0), 'the first lit frame was seen');
+  assert.equal(await page.$eval('#sound-note', (n) => n.hidden), false, 'the sound note shows');
+
+  // The first click starts the sound: the context runs and the chip's samples are heard.
+  const picture = await beginGame(page);
+  assert.equal(await page.evaluate(() => tessal.sound.state()), 'running');
+  assert.equal(await page.evaluate(() => tessal.sound.rate()), 49716, 'the chip\'s own rate');
+  await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'non-silent samples');
+  assert.equal(await page.$eval('#sound-note', (n) => n.hidden), true, 'the sound note is gone');
+
+  // A piece from the box, found in the picture by its pixels, dragged to its home cell.
+  await click(page, 190, 20);
+  await page.mouse.move(...await at(page, 316, 4));
+  await sleep(200);
+  const piece = await frame(page, 263, 10, 30, 30);
+  const homes = [];
+  for (let c = 0; c < 10; ++c) {
+    for (let r = 0; r < 5; ++r) {
+      const cell = block(picture, 300, 30 * c, 30 * r, 30, 30);
+      if (cell.every((v, i) => v === piece[i])) homes.push([9 + 30 * c, 42 + 30 * r]);
+    }
+  }
+  assert.equal(homes.length, 1, 'the piece shown has one home in the picture');
+  const [hx, hy] = homes[0];
+  await press(page, 277, 25);
+  await release(page, hx + 3, hy - 2);  // within 5 pixels: it falls into place
+  await page.mouse.move(...await at(page, 3, 196));
+  await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
+              'the piece at home');
+  assert.ok((await frame(page, 262, 9, 32, 32)).every((c) => c === 0), 'the Pieces frame is empty');
+
+  // Save into slot 1: the file in storage says one piece of 50 is home.
+  await fileMenu(page, 1);
+  await shows(page, 246, 72, kDialogButton, 'the save dialog');
+  await click(page, 258, 77);
+  await playScreen(page);
+  const stored = await until(() => storage(page), 'the saved game in storage');
+  assert.match(stored.saves.split('\r\n')[0], /^0,50,1,\d+$/, 'slot 1 holds the game with its piece at home');
+  assert.ok(!stored.keys.some((k) => k.endsWith('.tmp')), 'no temporary file is left in storage');
+
+  // A new visit: the saved game comes back from storage.
+  await page.reload();
+  await titleScreen(page, title);
+  await beginGame(page);
+  assert.ok(!(await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
+            'a new game starts with the piece in the box');
+  await fileMenu(page, 0);
+  await shows(page, 246, 72, kDialogButton, 'the load dialog');
+  await click(page, 258, 77);
+  await page.mouse.move(...await at(page, 3, 196));
+  await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
+              'the loaded game with the piece at home', 20000);
+
+  // Storage that refuses to keep a save: the game says so, and storage keeps what it had.
+  await page.evaluate(() => {
+    window.keptTransaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = () => {
+      throw new DOMException('The quota is full', 'QuotaExceededError');
+    };
+  });
+  await fileMenu(page, 1);
+  await shows(page, 246, 72, kDialogButton, 'the save dialog');
+  await click(page, 258, 136);
+  await until(async () => (await frame(page, 22, 102, 280, 1)).every((c) => c === kDialogButton),
+              'the notice that the game could not be saved');
+  await page.evaluate(() => { IDBDatabase.prototype.transaction = window.keptTransaction; });
+  assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
+
+  assert.deepEqual(errors, [], 'the console shows no errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded, a refused save told; no console errors');
+} finally {
+  await browser.close();
+  server.close();
+}
