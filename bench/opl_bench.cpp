@@ -21,8 +21,7 @@ namespace {
 constexpr int kRate = platform::OplChip::kSampleRate;
 
 // Nine channels of a two-operator organ at full level, each on its own note.
-template <typename Write>
-void NineChannels(Write write) {
+template <typename Write> void NineChannels(Write write) {
     write(0x01, 0x20);
     for (int ch = 0; ch < 9; ++ch) {
         const int m = ch + (ch > 2 ? 5 : 0) + (ch > 5 ? 5 : 0);

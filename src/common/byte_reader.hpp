@@ -28,6 +28,10 @@ public:
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Remaining() const { return bytes_.size() - at_; }
 
+    /// The next byte without moving on: -1 at the end, or once the reader failed. Looking
+    /// never fails the reader.
+    int Peek() const { return ok_ && at_ < bytes_.size() ? bytes_[at_] : -1; }
+
     uint8_t U8() { return Take(1) ? bytes_[at_ - 1] : 0; }
     uint16_t U16() {
         if (!Take(2)) {

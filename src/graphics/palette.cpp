@@ -10,8 +10,6 @@
 
 namespace graphics {
 
-PaletteState palette;
-
 namespace {
 
 // After each pass of a fade: a step of the song, and on passes 1, 6, ..., 61 a tick's wait.
@@ -86,6 +84,16 @@ void LoadRampPalette() {
         DacData(r);
         DacData(g);
         DacData(b);
+    }
+}
+
+void LoadTiledScreenPalette(const DacColour (&shades)[4]) {
+    ResetPalette();
+    LoadRampPalette();
+    for (int i = 0; i < 4; ++i) {
+        const DacColour& c = shades[i];
+        SetDacColor(static_cast<float>(251 + i), static_cast<float>(c.red),
+                    static_cast<float>(c.green), static_cast<float>(c.blue));
     }
 }
 

@@ -15,8 +15,6 @@
 
 namespace graphics {
 
-ScreenState screen;
-
 namespace {
 
 constexpr int kW = platform::kScreenWidth;
@@ -215,8 +213,8 @@ void FloodFill(int x, int y, int paintColour, int borderColour) {
 void DrawEllipse(int x, int y, float radius, int colour, float aspect) {
     const int r = common::RoundToInt(radius);
     const bool horizontalMinor = aspect > 1;
-    const int f = horizontalMinor ? common::RoundToInt(256.0f / aspect)
-                                  : common::RoundToInt(256.0f * aspect);
+    const int f =
+        horizontalMinor ? common::RoundToInt(256.0f / aspect) : common::RoundToInt(256.0f * aspect);
     auto scaled = [f](int v) {
         const int magnitude = (std::abs(v) * f + 128) >> 8;
         return v < 0 ? -magnitude : magnitude;

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "graphics/graphics_state.hpp"
+
 namespace graphics {
 
 /// `PutBlock` actions.
@@ -14,15 +16,6 @@ inline constexpr int kAnd = 1;
 inline constexpr int kPreset = 2;
 inline constexpr int kPset = 3;
 inline constexpr int kXor = 4;
-
-/// The character grid's cursor and colour, and which mode the display is in.
-struct ScreenState {
-    int16_t cursorRow = 1;
-    int16_t cursorColumn = 1;
-    int16_t textColour = 15;
-    bool textMode = false;
-};
-extern ScreenState screen;
 
 void SetGraphicsMode();
 void SetTextMode();

@@ -3,8 +3,6 @@
 #include "graphics/text.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -12,11 +10,10 @@
 #include "common/numeric.hpp"
 #include "graphics/screen.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 
 namespace graphics {
-
-FontState font;
 
 namespace {
 
@@ -32,14 +29,10 @@ constexpr int kCells = 16384;
 }
 
 // A glyph cell, counted from 1; cells beyond the table read as paper.
-inline bool Cell(long p) {
-    return p >= 1 && p <= kCells && font.FontBits[p] != 0;
-}
+inline bool Cell(long p) { return p >= 1 && p <= kCells && font.FontBits[p] != 0; }
 
 // Colours are 16-bit integers; PlotPixel keeps their low 8 bits.
-inline int Colour16(long v) {
-    return common::Wrap16(static_cast<int>(v));
-}
+inline int Colour16(long v) { return common::Wrap16(static_cast<int>(v)); }
 
 // ---- The ten text styles ----
 
@@ -76,8 +69,7 @@ int GradientStep(int glyphHeight, int stepY) {
 }
 
 // Every point of the block from the pen to stepX right and stepY down, both ends included.
-template <typename Plot>
-void Block(const Pen& pen, int px, int py, Plot plot) {
+template <typename Plot> void Block(const Pen& pen, int px, int py, Plot plot) {
     for (int m = px; m <= px + pen.stepX; ++m) {
         for (int n = py; n <= py + pen.stepY; ++n) {
             plot(m, n);
@@ -181,32 +173,24 @@ void InkNothing(const Pen&, int, int) {}
 
 using InkStyle = void (*)(const Pen&, int, int);
 constexpr InkStyle kInkStyles[11] = {
-    InkNothing,   InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient,
-    InkButton,    InkDripping, InkPlain,       InkExtrudedDown,     InkExtrudedDiagonal,
-    InkPlain,
+    InkNothing,  InkSlanted, InkStroke,       InkGradient,         InkSlantedGradient, InkButton,
+    InkDripping, InkPlain,   InkExtrudedDown, InkExtrudedDiagonal, InkPlain,
 };
 
 }  // namespace
 
 void LoadFont() {
-    namespace fs = std::filesystem;
     // Opening the font for reading and writing makes an empty file when there is none.
-    // Safer than the original: the file calls report into an error code and never throw, so
-    // a font that cannot even be looked at (a link that loops, say) is not found, not a crash.
-    std::error_code error;
-    if (!fs::exists(kFontFile, error)) {
-        std::ofstream create(kFontFile, std::ios::binary);
-    }
-    const auto size = fs::file_size(kFontFile, error);
-    if (error || size < 2) {
+    // Safer than the original: a font that cannot even be read (a link that loops, say) is
+    // not found, not a crash.
+    platform::CreateFileIfMissing(kFontFile);
+    std::string bytes;
+    if (platform::ReadWholeFile(kFontFile, bytes) != 0 || bytes.size() < 2) {
         // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
-        fs::remove(kFontFile, error);
+        platform::RemoveFile(kFontFile);
         FontFails("Font File Not Found!");
     }
-    std::ifstream in(kFontFile, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    LoadFontBytes(bytes);
+    LoadFontBytes(common::AsBytes(bytes));
 }
 
 void LoadFontBytes(std::span<const uint8_t> bytes) {
@@ -281,6 +265,13 @@ void DrawLines(std::span<const TextLine> lines) {
     for (const TextLine& l : lines) {
         DrawText(l.text, l.x, l.y, l.stepX, l.stepY, l.style, l.colour);
     }
+}
+
+void DrawLabel(const std::string& text, int row, int column, int x, int y, int colour,
+               bool newLine) {
+    SetTextCursor(row, column);
+    PrintText(text, newLine);
+    DrawText(text, x, y, 1, 1, 1, colour);
 }
 
 void DrawTime(int x, int y, int seconds, int style, int colour) {

@@ -6,14 +6,9 @@
 #include <span>
 #include <string>
 
-namespace graphics {
+#include "graphics/graphics_state.hpp"
 
-struct FontState {
-    uint8_t FontBits[16385];  // cells 1..16384; cell 0 is not used
-    int16_t GlyphWidth;
-    int16_t GlyphHeight;
-};
-extern FontState font;
+namespace graphics {
 
 /// Reads "standard.vlf"; a missing or empty font ends the program with its message.
 void LoadFont();
@@ -31,6 +26,12 @@ struct TextLine {
 
 /// Draws the lines of a table in order.
 void DrawLines(std::span<const TextLine> lines);
+
+/// A label both ways, as the menus have it: printed on the character grid at (row, column) in
+/// the grid's colour (with a line end unless told otherwise), then drawn in the game's font
+/// at (x, y), steps 1, style 1, in `colour` over it.
+void DrawLabel(const std::string& text, int row, int column, int x, int y, int colour,
+               bool newLine = true);
 
 /// The line at the foot of the information pages.
 inline constexpr const char* kClickToContinue = "< Click mouse button to continue >";

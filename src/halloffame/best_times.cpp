@@ -10,8 +10,6 @@
 
 namespace halloffame {
 
-BestTimes best;
-
 std::string EncodeBestTimes() {
     std::string bytes;
     bytes.reserve(kBestTimesBytes);

@@ -10,6 +10,7 @@
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
 #include "input/mouse.hpp"
+#include "input/waits.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
@@ -20,9 +21,6 @@
 
 namespace halloffame {
 
-RankingTable ranking;
-HallState hall;
-
 namespace {
 
 using puzzle::game;
@@ -30,44 +28,18 @@ using puzzle::game;
 // The size tab of a piece count: 50, 150, 200, 450 pieces.
 int16_t TabOf(int pieceCount) {
     switch (pieceCount) {
-    case 150:
-        return 1;
-    case 200:
-        return 2;
-    case 450:
-        return 3;
-    default:
-        return 0;
+    case 150: return 1;
+    case 200: return 2;
+    case 450: return 3;
+    default: return 0;
     }
 }
 
 void CopyInitials(char (&to)[3], const char (&from)[3]) { std::copy(from, from + 3, to); }
 
-// Waits for a fresh left click or a key; the music stays silent on this screen.
-void WaitForClickQuietly() {
-    bool held = true;  // a press already going on when the wait starts does not count
-    for (;;) {
-        const input::MouseReading mouse = input::MouseRead();
-        input::UpdatePointer(mouse);
-        if (!input::ReadKey().empty()) {
-            return;
-        }
-        if (mouse.left == 0) {
-            held = false;
-        } else if (!held) {
-            return;
-        }
-    }
-}
-
 void RankingScreen() {
     graphics::ClearScreen();
-    graphics::ResetPalette();
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 10, 5, 0);
-    graphics::SetDacColor(252, 9, 4, 0);
-    graphics::SetDacColor(253, 8, 3, 0);
-    graphics::SetDacColor(254, 7, 2, 0);
+    graphics::LoadTiledScreenPalette({{10, 5, 0}, {9, 4, 0}, {8, 3, 0}, {7, 2, 0}});
     selection::TileBackground();
 }
 
@@ -93,8 +65,8 @@ void DrawTable(int mode) {
     graphics::DrawText(title, 120, 24, 1, 1, 9, 2);
     graphics::FillBox(88, 80, 235, 158, 0);
     const int base = game.HallTab * 5 + game.HallPicture * 20;
-    const bool finishedShown = mode == 2 && game.HallPicture == hall.FinishedPicture &&
-                               game.HallTab == hall.FinishedTab;
+    const bool finishedShown =
+        mode == 2 && game.HallPicture == hall.FinishedPicture && game.HallTab == hall.FinishedTab;
     bool highlighted = false;
     for (int place = 1; place <= 5; ++place) {
         const int y = 81 + 16 * (place - 1);
@@ -323,7 +295,7 @@ void ShowHallOfFame(int mode) {
             // Safer than the original: a failed write was passed over in silence and the new
             // time was lost without a word.
             graphics::DrawText("The best times could not be saved!", 40, 162, 1, 1, 9, 134);
-            WaitForClickQuietly();
+            input::WaitForFreshClickOrKey(false);  // the music stays silent here
         }
     }
     View(mode);

@@ -6,33 +6,21 @@
 #include <span>
 #include <string>
 
+#include "halloffame/halloffame_state.hpp"
 #include "puzzle/hotspots.hpp"
 
 namespace halloffame {
 
 /// The table view's spots: the four size tabs, "Previous Puzzle", "Next Puzzle", "EXIT".
 inline constexpr puzzle::HotSpot kViewSpots[7] = {
-    {45, 35, 97, 75, puzzle::kHallTab},           {100, 35, 153, 75, puzzle::kHallTab + 1},
-    {156, 35, 210, 75, puzzle::kHallTab + 2},     {212, 35, 266, 75, puzzle::kHallTab + 3},
-    {10, 165, 130, 190, puzzle::kHallPreviousPuzzle}, {210, 165, 300, 190, puzzle::kHallNextPuzzle},
+    {45, 35, 97, 75, puzzle::kHallTab},
+    {100, 35, 153, 75, puzzle::kHallTab + 1},
+    {156, 35, 210, 75, puzzle::kHallTab + 2},
+    {212, 35, 266, 75, puzzle::kHallTab + 3},
+    {10, 165, 130, 190, puzzle::kHallPreviousPuzzle},
+    {210, 165, 300, 190, puzzle::kHallNextPuzzle},
     {140, 165, 200, 190, puzzle::kHallExit},
 };
-
-/// The working table of a ranking: Times[0] holds how many entries to sort, entries 1..6 are
-/// used (five best and the new time).
-struct RankingTable {
-    int16_t Times[12];
-    char Initials[12][3];
-};
-extern RankingTable ranking;
-
-/// What the screen remembers of the finished puzzle while it shows the table.
-struct HallState {
-    int16_t FinishTime;
-    int16_t FinishedPicture;
-    int16_t FinishedTab;
-};
-extern HallState hall;
 
 /// mode 1 views from the main menu; mode 2 ranks a finished puzzle first.
 void ShowHallOfFame(int mode);

@@ -7,8 +7,6 @@
 
 namespace input {
 
-InputState state;
-
 void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
     platform::MouseCall(ax, bx, cx, dx);
 }

@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace input {
+#include "input/input_state.hpp"
 
-/// Shared by every screen loop: the pointer in screen pixels and the button latch.
-struct InputState {
-    int16_t PointerX = 0;
-    int16_t PointerY = 0;
-    int16_t ButtonLatch = 0;
-};
-extern InputState state;
+namespace input {
 
 /// One reading of the mouse: buttons -1 pressed / 0 released, position in driver units.
 struct MouseReading {

@@ -18,6 +18,25 @@ void Delay(double seconds) {
     }
 }
 
+void WaitForFreshClickOrKey(bool keepMusic) {
+    bool held = true;
+    for (;;) {
+        if (keepMusic) {
+            music::TickIfPlaying();
+        }
+        const MouseReading mouse = MouseRead();
+        UpdatePointer(mouse);
+        if (!ReadKey().empty()) {
+            return;
+        }
+        if (mouse.left == 0) {
+            held = false;
+        } else if (!held) {
+            return;
+        }
+    }
+}
+
 void WaitForClick() {
     // Safer than the original: a wait that begins while the left button is still down (from
     // the click that ended the page before) waits for it to come up and then for a new press;

@@ -11,4 +11,9 @@ void Delay(double seconds);
 /// wait begins must come up first. Keeps the music going.
 void WaitForClick();
 
+/// Returns at a key or at a fresh press of the left button: a press already going on when the
+/// wait begins does not count. The pointer follows the hand meanwhile; the song plays on when
+/// `keepMusic` says so (a notice over the play screen), and stays silent otherwise.
+void WaitForFreshClickOrKey(bool keepMusic);
+
 }  // namespace input

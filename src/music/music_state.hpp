@@ -39,9 +39,9 @@ struct MusicState {
     int16_t SoundOff = 0;  // 0 music on, 1 off
     int16_t ChannelCount = 0;
     int16_t SongLength = 0;
-    std::vector<int16_t> SongEvents;  // elements 1..upper; element 0 not used
+    std::vector<int16_t> SongEvents;          // elements 1..upper; element 0 not used
     std::vector<ChannelRecord> ChannelState;  // records 1..ChannelCount; record 0 not used
-    InstrumentRecord Instrument;  // the current instrument buffer
+    InstrumentRecord Instrument;              // the current instrument buffer
     std::string SongName;
 };
 extern MusicState state;

@@ -20,18 +20,18 @@ struct FNumber {
 // F-numbers of one block, from C#4 up to C5; naturals by their letter, sharps 50 below it.
 bool NoteFNumber(int16_t code, FNumber& f) {
     switch (code) {
-    case 17: f = {0x6B, 1}; return true;   // C#
-    case 68: f = {0x81, 1}; return true;   // D
-    case 18: f = {0x98, 1}; return true;   // D#
-    case 69: f = {0xB0, 1}; return true;   // E
-    case 70: f = {0xCA, 1}; return true;   // F
-    case 20: f = {0xE5, 1}; return true;   // F#
-    case 71: f = {0x02, 2}; return true;   // G
-    case 21: f = {0x20, 2}; return true;   // G#
-    case 65: f = {0x41, 2}; return true;   // A
-    case 15: f = {0x63, 2}; return true;   // A#
-    case 66: f = {0x87, 2}; return true;   // B
-    case 67: f = {0xAE, 2}; return true;   // C, the one above B
+    case 17: f = {0x6B, 1}; return true;  // C#
+    case 68: f = {0x81, 1}; return true;  // D
+    case 18: f = {0x98, 1}; return true;  // D#
+    case 69: f = {0xB0, 1}; return true;  // E
+    case 70: f = {0xCA, 1}; return true;  // F
+    case 20: f = {0xE5, 1}; return true;  // F#
+    case 71: f = {0x02, 2}; return true;  // G
+    case 21: f = {0x20, 2}; return true;  // G#
+    case 65: f = {0x41, 2}; return true;  // A
+    case 15: f = {0x63, 2}; return true;  // A#
+    case 66: f = {0x87, 2}; return true;  // B
+    case 67: f = {0xAE, 2}; return true;  // C, the one above B
     default: return false;
     }
 }
@@ -83,9 +83,7 @@ bool RunCommand(ChannelRecord& c, int ch, int n, int16_t command, int16_t p, flo
         c.Pos = Add16(c.Pos, n);
         OplWrite(opl::kWaveSelect + OperatorOffset(ch), c.Wave);
         break;
-    case kLoop:
-        Loop(n);
-        return false;
+    case kLoop: Loop(n); return false;
     case kFeedback:  // feedback and connection
         c.Pos = Add16(c.Pos, n);
         OplWrite(opl::kFeedbackConnection + ch, p - 300);

@@ -84,6 +84,8 @@ int CreateFileIfMissing(const std::string& name) {
     return fileCalls.close(fd) == 0 ? 0 : errno;
 }
 
+int RemoveFile(const std::string& name) { return fileCalls.unlink(name.c_str()) == 0 ? 0 : errno; }
+
 int ReplaceFile(const std::string& name, const std::string& bytes) {
     // Safer than the original: the file was emptied and written in place, so a full disk, a
     // crash or a kill in the middle left it short or empty. The new content now goes to a

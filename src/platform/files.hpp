@@ -31,6 +31,9 @@ int ReadWholeFile(const std::string& name, std::string& bytes);
 /// Creates the file empty when there is none; an existing file is left alone. 0 or an error.
 int CreateFileIfMissing(const std::string& name);
 
+/// Removes the file. 0 when it is gone, otherwise the error number (ENOENT: there was none).
+int RemoveFile(const std::string& name);
+
 /// Replaces the file's content with bytes: written to a temporary file in the same folder,
 /// flushed to the disk, then renamed over the old one. 0 when done; otherwise the error number,
 /// and the old file is as it was.

@@ -14,9 +14,9 @@ struct MouseDriver {
     int16_t shown = -1;  // visibility counter: drawn only at 0
     int16_t x = 320, y = 100;
     int16_t xMin = 0, xMax = 639, yMin = 0, yMax = 199;
-    int16_t buttons = 0;  // bit 0 left, bit 1 right
-    int16_t unread = 0;          // pressed since the game last read the buttons
-    int16_t releaseLater = 0;    // released before the game saw the press
+    int16_t buttons = 0;               // bit 0 left, bit 1 right
+    int16_t unread = 0;                // pressed since the game last read the buttons
+    int16_t releaseLater = 0;          // released before the game saw the press
     int16_t handX = 320, handY = 100;  // where the hand last put the mouse, before clamping
 };
 
@@ -38,7 +38,7 @@ struct Machine {
     MouseDriver mouse;
     KeyQueue keys;
     uint32_t rndState;
-    uint64_t frameVersion;  // bumped by every frame or DAC change
+    uint64_t frameVersion;    // bumped by every frame or DAC change
     uint64_t pointerVersion;  // bumped by every pointer move or visibility change
 };
 

@@ -10,18 +10,13 @@
 namespace platform {
 namespace {
 
-// Writes rows through libpng; the callback fills one row at a time.
+// Writes rows through libpng into the open file; the callback fills one row at a time.
 template <typename Setup, typename Row>
-bool WritePng(const std::string& fileName, int height, Setup setup, Row row) {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
+bool WriteRows(std::FILE* f, int height, Setup setup, Row row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     png_init_io(png, f);
@@ -32,7 +27,25 @@ bool WritePng(const std::string& fileName, int height, Setup setup, Row row) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return true;
+}
+
+// A picture appears under its name only once it is written whole: it is written beside it
+// first and then takes the name, so whoever looks at the folder never finds half a picture.
+template <typename Setup, typename Row>
+bool WritePng(const std::string& fileName, int height, Setup setup, Row row) {
+    const std::string temporary = fileName + ".part";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool written = WriteRows(f, height, setup, row);
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), fileName.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,8 +76,7 @@ bool WriteRgbPng(const std::string& fileName, const uint32_t* pixels, int width,
             png_set_IHDR(png, info, static_cast<png_uint_32>(width),
                          static_cast<png_uint_32>(height), 8,
                          withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         },
         [&](int y) {
             const uint32_t* src = pixels + static_cast<std::size_t>(y) * width;

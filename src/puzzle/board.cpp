@@ -51,7 +51,8 @@ int16_t HomeY(int n) {
 
 std::span<uint8_t> PieceImage(int n) {
     const std::size_t bytes = static_cast<std::size_t>(board.SlotWords) * 2;
-    return std::span<uint8_t>(buffers.PieceImages).subspan(static_cast<std::size_t>(n) * bytes, bytes);
+    return std::span<uint8_t>(buffers.PieceImages)
+        .subspan(static_cast<std::size_t>(n) * bytes, bytes);
 }
 
 void CutPieces() {

@@ -11,8 +11,8 @@
 namespace puzzle {
 
 int16_t ElapsedSinceStart() {
-    const double elapsed = static_cast<double>(platform::TimeOfDay()) -
-                           static_cast<double>(board.StartTime);
+    const double elapsed =
+        static_cast<double>(platform::TimeOfDay()) - static_cast<double>(board.StartTime);
     // Safer than the original: a game longer than 32767 seconds no longer overflows the 16-bit
     // time; it counts as 32767 seconds (09:06:07).
     const double held = std::clamp(elapsed, -32768.0, 32767.0);

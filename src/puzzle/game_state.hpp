@@ -46,10 +46,6 @@ struct Board {
     std::array<int16_t, kMaxPieces + 1> PosY{};
     std::array<int16_t, kMaxPieces + 1> Level{};
     std::array<int16_t, kMaxPieces + 1> StackOrder{};
-    // Scratch columns of the saved-game code: the other slot's piece lines.
-    std::array<int16_t, kMaxPieces + 1> ScratchX{};
-    std::array<int16_t, kMaxPieces + 1> ScratchY{};
-    std::array<int16_t, kMaxPieces + 1> ScratchLevel{};
     int16_t ShownPiece = 0;
     int16_t DraggedPiece = 0;
     int16_t DragState = 0;
@@ -58,6 +54,9 @@ struct Board {
     int32_t StartTime = 0;
     int16_t ElapsedSeconds = 0;
     float NextClockUpdate = 0;
+    /// When the song that reached its end is followed by the next one; 0 until the first end
+    /// in a game.
+    float SongRestartTime = 0;
 };
 extern Board board;
 

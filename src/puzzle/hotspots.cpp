@@ -77,35 +77,30 @@ void InvertItem(int menu, int k) {
     input::MouseCommand(1);
 }
 
-void MenuItemLabel(const char* text, int row, int column, int x, int y) {
-    graphics::SetTextCursor(row, column);
-    graphics::PrintText(text, true);
-    graphics::DrawText(text, x, y, 1, 1, 1, game.ItemColour);
-}
-
-void OpenFileMenu() {
+// A menu opens over the bar: what lies under its panel is kept in `under`, the panel is
+// framed, and each item is printed on the character grid at `column` and drawn over it.
+void OpenMenu(int menu, const Strip& panel, std::span<uint8_t> under, int column,
+              std::span<const MenuItemText> items) {
     input::MouseCommand(2);
-    graphics::GetBlock(3, 9, 73, 51, buffers.UnderPiece);
-    graphics::FillBox(3, 9, 73, 51, 0);
-    graphics::DrawBox(3, 9, 73, 51, game.FrameColour);
+    graphics::GetBlock(panel.left, panel.top, panel.right, panel.bottom, under);
+    graphics::FillBox(panel.left, panel.top, panel.right, panel.bottom, 0);
+    graphics::DrawBox(panel.left, panel.top, panel.right, panel.bottom, game.FrameColour);
     graphics::SetTextColor(game.PanelColour);
-    for (const MenuItemText& item : kFileItems) {
-        MenuItemLabel(item.text, item.row, 2, item.x, item.y);
+    for (const MenuItemText& item : items) {
+        graphics::DrawLabel(item.text, item.row, column, item.x, item.y, game.ItemColour);
     }
-    game.MenuState = 1;
+    game.MenuState = static_cast<int16_t>(menu);
     input::MouseCommand(1);
 }
+
+void OpenFileMenu() { OpenMenu(1, {3, 9, 73, 51}, buffers.UnderPiece, 2, kFileItems); }
 
 void OpenOptionsMenu() {
-    input::MouseCommand(2);
-    graphics::GetBlock(76, 9, 180, 34, buffers.UnderOptions);
-    graphics::FillBox(76, 9, 180, 34, 0);
-    graphics::DrawBox(76, 9, 180, 34, game.FrameColour);
-    graphics::SetTextColor(game.PanelColour);
-    MenuItemLabel("See Puzzle", 3, 11, 86, 23);
-    MenuItemLabel(music::state.SoundOff == 0 ? "Sound Off" : "Sound On", 4, 11, 85, 31);
-    game.MenuState = 2;
-    input::MouseCommand(1);
+    const MenuItemText items[2] = {
+        {"See Puzzle", 3, 86, 23},
+        {music::state.SoundOff == 0 ? "Sound Off" : "Sound On", 4, 85, 31},
+    };
+    OpenMenu(2, {76, 9, 180, 34}, buffers.UnderOptions, 11, items);
 }
 
 // See Puzzle: the finished picture over the whole puzzle area, and the note under it.
@@ -247,10 +242,12 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
         return;
     }
     switch (id) {
-    case kTitleItem: case kTitleItem + 1: case kTitleItem + 2: case kTitleItem + 3:
-    case kTitleItem + 4: case kTitleItem + 5:
-        HighlightTitleItem(id - kTitleItem);
-        break;
+    case kTitleItem:
+    case kTitleItem + 1:
+    case kTitleItem + 2:
+    case kTitleItem + 3:
+    case kTitleItem + 4:
+    case kTitleItem + 5: HighlightTitleItem(id - kTitleItem); break;
     case kPictureOk:
         game.ChosenPicture = game.CurrentPicture;
         game.CurrentPicture = -1;
@@ -265,63 +262,49 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
             StepPicture(-1);
         }
         break;
-    case kFileMenu:
-        OpenFileMenu();
-        break;
-    case kOptionsMenu:
-        OpenOptionsMenu();
-        break;
-    case kFileItemHeld: case kFileItemHeld + 1: case kFileItemHeld + 2: case kFileItemHeld + 3:
+    case kFileMenu: OpenFileMenu(); break;
+    case kOptionsMenu: OpenOptionsMenu(); break;
+    case kFileItemHeld:
+    case kFileItemHeld + 1:
+    case kFileItemHeld + 2:
+    case kFileItemHeld + 3:
         InvertItem(1, id - kFileItemHeld);
         game.MenuItem = static_cast<int16_t>(id - kFileItemHeld);
         break;
-    case kOptionsItemHeld: case kOptionsItemHeld + 1:
+    case kOptionsItemHeld:
+    case kOptionsItemHeld + 1:
         InvertItem(2, id - kOptionsItemHeld);
         game.MenuItem = static_cast<int16_t>(id - kOptionsItemHeld);
         break;
-    case kPuzzleBox:
-        DrawFromBox();
-        break;
-    case kSizeChoice: case kSizeChoice + 1: case kSizeChoice + 2: case kSizeChoice + 3:
-        SelectSize(id - kSizeChoice);
-        break;
-    case kDone:
-        game.DoneFlag = 1;
-        break;
-    case kSlot + 1: case kSlot + 2:
-        game.SlotChoice = static_cast<int16_t>(id - kSlot);
-        break;
+    case kPuzzleBox: DrawFromBox(); break;
+    case kSizeChoice:
+    case kSizeChoice + 1:
+    case kSizeChoice + 2:
+    case kSizeChoice + 3: SelectSize(id - kSizeChoice); break;
+    case kDone: game.DoneFlag = 1; break;
+    case kSlot + 1:
+    case kSlot + 2: game.SlotChoice = static_cast<int16_t>(id - kSlot); break;
     case kQuitOk:
         input::DropKeys();  // the quit question closes: see ConfirmDialog
         shell::QuitProgram();
-    case kRestartOk:
-        game.BackToMenu = 1;
-        break;
-    case kFileItemReleased: case kFileItemReleased + 1: case kFileItemReleased + 2:
-    case kFileItemReleased + 3:
-        game.MenuItem = static_cast<int16_t>(id - kFileItemReleased);
-        break;
-    case kOptionsItemReleased: case kOptionsItemReleased + 1:
+    case kRestartOk: game.BackToMenu = 1; break;
+    case kFileItemReleased:
+    case kFileItemReleased + 1:
+    case kFileItemReleased + 2:
+    case kFileItemReleased + 3: game.MenuItem = static_cast<int16_t>(id - kFileItemReleased); break;
+    case kOptionsItemReleased:
+    case kOptionsItemReleased + 1:
         game.MenuItem = static_cast<int16_t>(id - kOptionsItemReleased);
         break;
-    case kPiecesFrame:
-        TakeShownPiece();
-        break;
-    case kSeePuzzle:
-        SeePuzzle();
-        break;
-    case kSoundSwitch:
-        SwitchSound();
-        break;
-    case kDemoTakePiece:
-        TutorialTakePiece();
-        break;
-    case kDemoNext:
-        ++game.TutorialStep;
-        break;
-    case kHallTab: case kHallTab + 1: case kHallTab + 2: case kHallTab + 3:
-        SelectHallTab(id - kHallTab);
-        break;
+    case kPiecesFrame: TakeShownPiece(); break;
+    case kSeePuzzle: SeePuzzle(); break;
+    case kSoundSwitch: SwitchSound(); break;
+    case kDemoTakePiece: TutorialTakePiece(); break;
+    case kDemoNext: ++game.TutorialStep; break;
+    case kHallTab:
+    case kHallTab + 1:
+    case kHallTab + 2:
+    case kHallTab + 3: SelectHallTab(id - kHallTab); break;
     case kHallPreviousPuzzle:
         if (game.HallPicture != 0) {
             --game.HallPicture;
@@ -334,12 +317,8 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
             game.HallRedraw = 1;
         }
         break;
-    case kHallExit:
-        game.HallExit = 1;
-        break;
-    case kOverMenuItem:
-        game.OverHotSpot = 1;
-        break;
+    case kHallExit: game.HallExit = 1; break;
+    case kOverMenuItem: game.OverHotSpot = 1; break;
     default:  // ids 24, 25 and any other have no action
         break;
     }

@@ -27,10 +27,6 @@ namespace {
 
 using graphics::kPset;
 
-// When the song that has reached its end is followed by the next one; 0 until the first
-// end in a game.
-float songRestartTime = 0;
-
 // ⌊r × n⌋ for a random r in [0, 1); exact in double, so it stays below n.
 int RandomBelow(int n) {
     return static_cast<int>(std::floor(static_cast<double>(platform::Rnd()) * n));
@@ -139,11 +135,11 @@ void SendBack() {
 // the next random song at once, since the restart time is never set back.
 void KeepMusic() {
     music::TickIfPlaying();
-    if (music::LoopFlag() == -1 && songRestartTime == 0) {
+    if (music::LoopFlag() == -1 && board.SongRestartTime == 0) {
         music::KeyOffChannels();
-        songRestartTime = platform::TimeOfDay() + 12;
+        board.SongRestartTime = platform::TimeOfDay() + 12;
     }
-    if (music::LoopFlag() == -1 && songRestartTime < platform::TimeOfDay()) {
+    if (music::LoopFlag() == -1 && board.SongRestartTime < platform::TimeOfDay()) {
         music::StartRandomSong();
     }
 }
@@ -247,7 +243,7 @@ void PlayPuzzle() {
     // Safer than the original: a game finished with its last piece still counted as dragged
     // would otherwise drop a stale piece into the next game on its first pass.
     board.DragState = 0;
-    songRestartTime = 0;
+    board.SongRestartTime = 0;
     music::KeyOffChannels();
     music::ResetFmChip();
     if (music::state.SoundOff == 0) {
@@ -265,19 +261,11 @@ void DrawPlayScreen() {
     graphics::SetPanelColors();
 
     graphics::SetTextColor(253);
-    graphics::SetTextCursor(1, 2);
-    graphics::PrintText("File", true);
-    graphics::DrawText("File", 15, 7, 1, 1, 1, 252);
-    graphics::SetTextCursor(1, 11);
-    graphics::PrintText("Options", true);
-    graphics::DrawText("Options", 87, 7, 1, 1, 1, 252);
+    graphics::DrawLabel("File", 1, 2, 15, 7, 252);
+    graphics::DrawLabel("Options", 1, 11, 87, 7, 252);
     graphics::SetTextColor(255);
-    graphics::SetTextCursor(1, 33);
-    graphics::PrintText("Pieces", true);
-    graphics::DrawText("Pieces", 263, 7, 1, 1, 1, 254);
-    graphics::SetTextCursor(5, 3);
-    graphics::PrintText("Time: ", false);
-    graphics::DrawText("Time: ", 20, 39, 1, 1, 1, 254);
+    graphics::DrawLabel("Pieces", 1, 33, 263, 7, 254);
+    graphics::DrawLabel("Time: ", 5, 3, 20, 39, 254, false);
 
     graphics::DrawBox(8, 41, 309, 192, game.FrameColour);
     graphics::DrawBox(261, 8, 294, 41, game.FrameColour);

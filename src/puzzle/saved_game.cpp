@@ -5,13 +5,15 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "common/numeric.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "platform/files.hpp"
 #include "input/mouse.hpp"
+#include "input/waits.hpp"
 #include "music/music_state.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/hotspots.hpp"
@@ -26,25 +28,21 @@ namespace {
 // bits makes the stream fail.
 class NumberStream {
 public:
-    explicit NumberStream(const std::string& text) : text_(text) {}
+    explicit NumberStream(std::span<const uint8_t> bytes) : r_(bytes) {}
 
     bool Next(int16_t& value) {
-        const std::size_t size = text_.size();
         // After a line end the next line's blanks and line ends go too; after a comma only blanks.
-        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                              (!afterComma_ && (text_[at_] == '\r' || text_[at_] == '\n')))) {
-            ++at_;
+        while (IsBlank(r_.Peek()) || (!afterComma_ && IsLineEnd(r_.Peek()))) {
+            r_.Skip(1);
         }
         bool negative = false;
-        if (at_ < size && (text_[at_] == '-' || text_[at_] == '+')) {
-            negative = text_[at_] == '-';
-            ++at_;
+        if (r_.Peek() == '-' || r_.Peek() == '+') {
+            negative = r_.U8() == '-';
         }
         long number = 0;
         std::size_t digits = 0;
-        while (at_ < size && text_[at_] >= '0' && text_[at_] <= '9') {
-            number = number * 10 + (text_[at_] - '0');
-            ++at_;
+        while (r_.Peek() >= '0' && r_.Peek() <= '9') {
+            number = number * 10 + (r_.U8() - '0');
             if (++digits > 6) {
                 return false;
             }
@@ -56,25 +54,24 @@ public:
         if (number < -32768 || number > 32767) {
             return false;
         }
-        while (at_ < size && (text_[at_] == ' ' || text_[at_] == '\t')) {
-            ++at_;
+        while (IsBlank(r_.Peek())) {
+            r_.Skip(1);
         }
-        afterComma_ = false;
-        if (at_ < size) {
-            if (text_[at_] == ',') {
-                afterComma_ = true;
-                ++at_;
-            } else if (text_[at_] != '\r' && text_[at_] != '\n') {
-                return false;
-            }
+        afterComma_ = r_.Peek() == ',';
+        if (afterComma_) {
+            r_.Skip(1);
+        } else if (r_.Peek() != -1 && !IsLineEnd(r_.Peek())) {
+            return false;
         }
         value = static_cast<int16_t>(number);
         return true;
     }
 
 private:
-    const std::string& text_;
-    std::size_t at_ = 0;
+    static bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+    static bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+    common::ByteReader r_;
     bool afterComma_ = false;
 };
 
@@ -121,12 +118,9 @@ void DrawSummary(int s, const SlotHeader& header) {
 
 const char* ProblemText(SavedFileProblem problem) {
     switch (problem) {
-    case SavedFileProblem::Missing:
-        return "No saved games file.";
-    case SavedFileProblem::Unreadable:
-        return "Saved games file cannot be read.";
-    default:
-        return "Saved games file is damaged.";
+    case SavedFileProblem::Missing: return "No saved games file.";
+    case SavedFileProblem::Unreadable: return "Saved games file cannot be read.";
+    default: return "Saved games file is damaged.";
     }
 }
 
@@ -139,20 +133,7 @@ void ShowNotice(const std::string& text) {
     graphics::FillBox(21, 101, 304, 112, game.FrameColour);
     graphics::DrawText(text, 28, 110, 1, 1, 1, game.TextColour);
     input::MouseCommand(1);
-    bool held = true;  // the press that brought the notice up does not end it
-    for (;;) {
-        music::TickIfPlaying();
-        const input::MouseReading mouse = input::MouseRead();
-        input::UpdatePointer(mouse);
-        if (!input::ReadKey().empty()) {
-            break;
-        }
-        if (mouse.left == 0) {
-            held = false;
-        } else if (!held) {
-            break;
-        }
-    }
+    input::WaitForFreshClickOrKey(true);  // the press that brought the notice up does not end it
     input::MouseCommand(2);
     graphics::PutBlock(21, 101, under, graphics::kPset);
     input::MouseCommand(1);
@@ -241,8 +222,8 @@ void LoadSlot(const SavedSlot& slot) {
         board.Level[static_cast<std::size_t>(i)] = slot.Level[static_cast<std::size_t>(i)];
     }
     // The clock goes on from the stored time.
-    board.StartTime = common::RoundToInt(platform::TimeOfDay() -
-                                         static_cast<float>(slot.header.seconds));
+    board.StartTime =
+        common::RoundToInt(platform::TimeOfDay() - static_cast<float>(slot.header.seconds));
     board.NextClockUpdate = 0;
     game.CurrentPicture = slot.header.picture;
     // Safer than the original: the piece shown in the Pieces frame belonged to the game that
@@ -288,7 +269,12 @@ SavedFileProblem ReadSavedGames(SavedGames& games) {
     if (error != 0) {
         return SavedFileProblem::Unreadable;
     }
-    NumberStream numbers(text);
+    return ParseSavedGames(common::AsBytes(text), games);
+}
+
+SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games) {
+    games.whole[1] = games.whole[2] = false;
+    NumberStream numbers(bytes);
     for (int s = 1; s <= 2; ++s) {
         SlotHeader& h = games.slot[s].header;
         if (!numbers.Next(h.picture) || !numbers.Next(h.pieceCount) || !numbers.Next(h.placed) ||
@@ -422,8 +408,8 @@ void SaveLoadDialog(int mode) {
                 // damaged one could stop the game, corrupt the board or lose the other slot.
                 SavedGames games;
                 const SavedFileProblem problem = ReadSavedGames(games);
-                const std::string refusal = mode == 1 ? LoadRefusal(games, problem, s)
-                                                      : SaveRefusal(games, problem, s);
+                const std::string refusal =
+                    mode == 1 ? LoadRefusal(games, problem, s) : SaveRefusal(games, problem, s);
                 if (!refusal.empty()) {
                     ShowNotice(refusal);
                     continue;

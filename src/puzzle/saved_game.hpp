@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "puzzle/game_state.hpp"
@@ -41,6 +42,8 @@ enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
 /// numbers. Anything missing, cut short or not a 16-bit number makes the slot it falls in, and
 /// every slot after it, not whole; the file is then Damaged. None means both slots are whole.
 SavedFileProblem ReadSavedGames(SavedGames& games);
+/// The same from the file's bytes (never Missing or Unreadable).
+SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
 /// The slot a save writes beside the new one when there is no file yet: a 50-piece game of
 /// picture 1 just begun, every piece in the box (as the shipped file's first slot).
 SavedSlot EmptySlot();

@@ -80,13 +80,8 @@ void DrawBestTimesPanel() {
 
 void ChooseSize() {
     graphics::ClearScreen();
-    graphics::ResetPalette();
     game.DoneFlag = 0;
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 8, 8, 8);
-    graphics::SetDacColor(252, 7, 7, 7);
-    graphics::SetDacColor(253, 6, 6, 6);
-    graphics::SetDacColor(254, 5, 5, 5);
+    graphics::LoadTiledScreenPalette({{8, 8, 8}, {7, 7, 7}, {6, 6, 6}, {5, 5, 5}});
     graphics::SetDacColor(15, 60, 60, 60);
     TileBackground();
     graphics::DrawText("Choose Puzzle Size", 85, 9, 1, 3, 2, 115);

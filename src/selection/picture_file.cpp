@@ -93,12 +93,9 @@ bool PaletteFromBytes(std::span<const uint8_t> bytes, long p, int n, bool tickMu
 void LoadFileImage(const std::string& fileName, std::span<uint8_t> buffer) {
     const std::string bytes = ReadPictureFile(fileName);
     switch (CopyImageBytes(common::AsBytes(bytes), buffer)) {
-    case PictureProblem::None:
-        return;
-    case PictureProblem::TooShort:
-        PictureFails("Picture file too short:", fileName);
-    case PictureProblem::TooLarge:
-        PictureFails("Picture file too large:", fileName);
+    case PictureProblem::None: return;
+    case PictureProblem::TooShort: PictureFails("Picture file too short:", fileName);
+    case PictureProblem::TooLarge: PictureFails("Picture file too large:", fileName);
     }
 }
 

@@ -104,12 +104,7 @@ void OverviewScreen() {
     game.TutorialStep = 0;
     input::MouseCommand(2);
     graphics::ClearScreen();
-    graphics::ResetPalette();
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 9, 8, 4);
-    graphics::SetDacColor(252, 8, 7, 3);
-    graphics::SetDacColor(253, 7, 6, 2);
-    graphics::SetDacColor(254, 6, 5, 1);
+    graphics::LoadTiledScreenPalette({{9, 8, 4}, {8, 7, 3}, {7, 6, 2}, {6, 5, 1}});
     selection::TileBackground();
     DrawLines(kOverview);
     input::WaitForClick();
@@ -146,15 +141,9 @@ void DrawMockPuzzleBox() {
 // The play screen's menu bar, twelve text rows lower, with an empty Pieces frame under it.
 void DrawMockMenuBar() {
     graphics::SetTextColor(217);
-    graphics::SetTextCursor(13, 33);
-    graphics::PrintText("Pieces", true);
-    DrawText("Pieces", 257, 103, 1, 1, 1, 217);
-    graphics::SetTextCursor(13, 2);
-    graphics::PrintText("File", true);
-    DrawText("File", 8, 103, 1, 1, 1, 217);
-    graphics::SetTextCursor(13, 11);
-    graphics::PrintText("Options", true);
-    DrawText("Options", 81, 103, 1, 1, 1, 217);
+    graphics::DrawLabel("Pieces", 13, 33, 257, 103, 217);
+    graphics::DrawLabel("File", 13, 2, 8, 103, 217);
+    graphics::DrawLabel("Options", 13, 11, 81, 103, 217);
     graphics::DrawBox(261, 108, 294, 141, 217);
 }
 
@@ -281,11 +270,10 @@ void HowToPlayScreens() {
                 puzzle::CheckHotSpot(kDemoFrameSpot);
             }
             break;
-        case 2: case 3: case 4:
-            ++game.TutorialStep;
-            break;
-        default:
-            break;
+        case 2:
+        case 3:
+        case 4: ++game.TutorialStep; break;
+        default: break;
         }
         if (game.TutorialStep == old + 1) {
             switch (game.TutorialStep) {

@@ -18,6 +18,7 @@
 #include "selection/choosers.hpp"
 #include "shell/farewell.hpp"
 #include "shell/how_to_play.hpp"
+#include "shell/storage.hpp"
 #include "shell/title.hpp"
 #include "shell/whats_new.hpp"
 
@@ -25,17 +26,6 @@ namespace shell {
 namespace {
 
 using puzzle::game;
-
-// All storage as it is before anything is drawn.
-void CreateStorage() {
-    graphics::palette = {};
-    graphics::font = {};
-    input::state = {};
-    music::ResetMusic();
-    puzzle::ResetGameState();
-    halloffame::best = {};
-    titleArt = {};
-}
 
 void StartUp() {
     graphics::ClearScreen();
@@ -95,17 +85,10 @@ bool CarryOut(int item) {
         ClearGameStorage();
         graphics::FadeOut(255);
         return true;
-    case 2:
-        HowToPlayScreens();
-        break;
-    case 3:
-        halloffame::ShowHallOfFame(1);
-        break;
-    case 4:
-        WhatsNewScreen();
-        break;
-    default:
-        FarewellScreen();
+    case 2: HowToPlayScreens(); break;
+    case 3: halloffame::ShowHallOfFame(1); break;
+    case 4: WhatsNewScreen(); break;
+    default: FarewellScreen();
     }
     DrawTitleScreen();
     return false;

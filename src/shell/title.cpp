@@ -11,8 +11,6 @@
 
 namespace shell {
 
-TitleArt titleArt;
-
 namespace {
 
 struct MenuItemText {

@@ -2,18 +2,9 @@
 // The title screen and its main menu.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "shell/shell_state.hpp"
 
 namespace shell {
-
-/// The title art, loaded each time the title screen is drawn.
-struct TitleArt {
-    std::array<uint8_t, 8436 * 2> TitlePicture{};
-    std::array<uint8_t, 843 * 2> TitleTile{};
-    std::array<uint8_t, 1374 * 2> DialogTile{};
-};
-extern TitleArt titleArt;
 
 void DrawTitleScreen();
 

@@ -76,12 +76,7 @@ void ShowPage(std::span<const TextLine> lines) {
 void WhatsNewScreen() {
     input::MouseCommand(2);
     graphics::ClearScreen();
-    graphics::ResetPalette();
-    graphics::LoadRampPalette();
-    graphics::SetDacColor(251, 10, 5, 0);
-    graphics::SetDacColor(252, 9, 4, 0);
-    graphics::SetDacColor(253, 8, 3, 0);
-    graphics::SetDacColor(254, 7, 2, 0);
+    graphics::LoadTiledScreenPalette({{10, 5, 0}, {9, 4, 0}, {8, 3, 0}, {7, 2, 0}});
     ShowPage(kComingGames);
     graphics::ClearScreen();
     ShowPage(kOnTheInternet);

@@ -11,8 +11,8 @@ namespace {
 using common::ByteReader;
 
 TEST(ByteReader, ReadsLittleEndianWordsInOrderUpToTheLastByte) {
-    const std::array<uint8_t, 11> bytes = {0x34, 0x12, 0xFE, 0xFF, 0xCD, 0xCC, 0x8C,
-                                           0x3F, 0x07, 0xA0, 0x0B};
+    const std::array<uint8_t, 11> bytes = {0x34, 0x12, 0xFE, 0xFF, 0xCD, 0xCC,
+                                           0x8C, 0x3F, 0x07, 0xA0, 0x0B};
     ByteReader r(bytes);
     EXPECT_EQ(r.U16(), 0x1234);
     EXPECT_EQ(r.S16(), -2);
@@ -32,12 +32,24 @@ TEST(ByteReader, ARunPastTheEndGivesZeroAndStaysFailed) {
         const char* what;
         void (*run)(ByteReader&);
     } cases[] = {
-        {"a word over the last byte", [](ByteReader& r) { r.Skip(4); EXPECT_EQ(r.U16(), 0); }},
-        {"a long word over the end", [](ByteReader& r) { r.Skip(2); EXPECT_EQ(r.U32(), 0u); }},
+        {"a word over the last byte",
+         [](ByteReader& r) {
+             r.Skip(4);
+             EXPECT_EQ(r.U16(), 0);
+         }},
+        {"a long word over the end",
+         [](ByteReader& r) {
+             r.Skip(2);
+             EXPECT_EQ(r.U32(), 0u);
+         }},
         {"bytes over the end", [](ByteReader& r) { EXPECT_TRUE(r.Bytes(6).empty()); }},
         {"a skip over the end", [](ByteReader& r) { r.Skip(6); }},
         {"a seek past the end", [](ByteReader& r) { r.Seek(6); }},
-        {"a byte at the end", [](ByteReader& r) { r.Seek(5); EXPECT_EQ(r.U8(), 0); }},
+        {"a byte at the end",
+         [](ByteReader& r) {
+             r.Seek(5);
+             EXPECT_EQ(r.U8(), 0);
+         }},
     };
     for (const Case& c : cases) {
         ByteReader r(bytes);
@@ -49,6 +61,18 @@ TEST(ByteReader, ARunPastTheEndGivesZeroAndStaysFailed) {
         EXPECT_TRUE(r.Bytes(1).empty()) << c.what;
         EXPECT_FALSE(r.Ok()) << c.what;
     }
+}
+
+TEST(ByteReader, PeekLooksWithoutMovingOnOrFailing) {
+    ByteReader r(std::string_view("\xFF", 1));
+    EXPECT_EQ(r.Peek(), 0xFF);
+    EXPECT_EQ(r.Position(), 0u);
+    r.Skip(1);
+    EXPECT_EQ(r.Peek(), -1);  // the end
+    EXPECT_TRUE(r.Ok());
+    r.Skip(1);
+    r.Seek(0);
+    EXPECT_EQ(r.Peek(), -1);  // a failed reader has nothing more
 }
 
 TEST(ByteReader, SeeksAnywhereInsideAndReadsOverAString) {

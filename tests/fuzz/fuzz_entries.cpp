@@ -15,10 +15,11 @@
 #include <span>
 #include <vector>
 
+#include "fuzz/invariants.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
+#include "halloffame/hall_of_fame.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
@@ -29,7 +30,6 @@
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/saved_game.hpp"
-#include "halloffame/hall_of_fame.hpp"
 #include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
 
@@ -103,8 +103,7 @@ void WriteInput(const std::string& name, const uint8_t* data, std::size_t size) 
 }
 
 // Runs a loader; the program's end it may call for is a refusal of the file.
-template <typename Code>
-Outcome Guarded(Code code) {
+template <typename Code> Outcome Guarded(Code code) {
     try {
         code();
     } catch (const platform::ProgramEnd&) {
@@ -285,7 +284,8 @@ Outcome FuzzBestTimes(const uint8_t* data, std::size_t size) {
     }
     // A finished game of every picture and size ranked against them: the five come out in
     // order, and the table writes and reads back whole.
-    const auto finish = static_cast<int16_t>(size >= 2 ? data[size - 2] | (data[size - 1] << 8) : 0);
+    const auto finish =
+        static_cast<int16_t>(size >= 2 ? data[size - 2] | (data[size - 1] << 8) : 0);
     for (int base = 0; base < 80; base += 5) {
         const int place = halloffame::RankTime(base, finish);
         Require(place >= 0 && place <= 5, "a place outside the table");
@@ -323,7 +323,8 @@ Outcome FuzzSavedGameLoad(const uint8_t* data, std::size_t size) {
                    text.size());
         puzzle::SavedGames again;
         Require(puzzle::ReadSavedGames(again) == puzzle::SavedFileProblem::None &&
-                    SameSlot(games.slot[1], again.slot[1]) && SameSlot(games.slot[2], again.slot[2]),
+                    SameSlot(games.slot[1], again.slot[1]) &&
+                    SameSlot(games.slot[2], again.slot[2]),
                 "a saved-game file written back does not read the same");
         WriteInput(puzzle::kSavedGameFile, data, size);
     }

@@ -132,8 +132,8 @@ std::string SavedGamesFileProblem(const std::string& path) {
             numbers.size() != 4) {
             return path + ": header " + std::to_string(s + 1) + " is not four numbers";
         }
-        if (numbers[0] < 0 || numbers[0] > 3 || puzzle::SizeIndexForCount(
-                                                   static_cast<int>(numbers[1])) < 0) {
+        if (numbers[0] < 0 || numbers[0] > 3 ||
+            puzzle::SizeIndexForCount(static_cast<int>(numbers[1])) < 0) {
             return path + ": header " + std::to_string(s + 1) + " holds picture " +
                    std::to_string(numbers[0]) + ", " + std::to_string(numbers[1]) + " pieces";
         }

@@ -70,11 +70,16 @@ TEST(FuzzEntries, GameDataIsRead) {
         const char* loader;
         const char* file;
     } kDataFiles[] = {
-        {"font", "standard.vlf"},         {"song", "tsl2_1.vlj"},
-        {"song", "tsl2_5.vlj"},           {"picture", "Puzzle1.v~l"},
-        {"picture", "bin_01.v~l"},        {"picture", "bin_02.v~l"},
-        {"picture", "bin_03.v~l"},        {"best_times", "ptimes.vl!"},
-        {"saved_game_load", "piecedat.vl!"}, {"saved_game_save", "piecedat.vl!"},
+        {"font", "standard.vlf"},
+        {"song", "tsl2_1.vlj"},
+        {"song", "tsl2_5.vlj"},
+        {"picture", "Puzzle1.v~l"},
+        {"picture", "bin_01.v~l"},
+        {"picture", "bin_02.v~l"},
+        {"picture", "bin_03.v~l"},
+        {"best_times", "ptimes.vl!"},
+        {"saved_game_load", "piecedat.vl!"},
+        {"saved_game_save", "piecedat.vl!"},
     };
     for (const auto& data : kDataFiles) {
         const std::vector<uint8_t> bytes = ReadBytes(fs::path(TESSAL_DATA_DIR) / data.file);

@@ -149,8 +149,7 @@ int RunReplay(const fs::path& replay, const fs::path& folder, const Setup& setup
     args.push_back(script.string());
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0 ||
-            std::freopen("replay.log", "w", stdout) == nullptr ||
+        if (chdir(folder.c_str()) != 0 || std::freopen("replay.log", "w", stdout) == nullptr ||
             std::freopen("replay.log", "a", stderr) == nullptr) {
             _exit(127);
         }

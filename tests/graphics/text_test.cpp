@@ -100,9 +100,9 @@ TEST_F(TextTest, AFileShorterThanItsHeaderSaysLeavesTheMissingBitsZero) {
         graphics::LoadFontBytes(common::AsBytes(FontFile({{65, 0, 0}}, 8, 8, c.bytes)));
         EXPECT_EQ(graphics::font.GlyphWidth, c.width) << c.bytes << " bytes";
         EXPECT_EQ(graphics::font.GlyphHeight, c.height) << c.bytes << " bytes";
-        EXPECT_EQ(std::count(std::begin(graphics::font.FontBits),
-                             std::end(graphics::font.FontBits), 1),
-                  0)
+        EXPECT_EQ(
+            std::count(std::begin(graphics::font.FontBits), std::end(graphics::font.FontBits), 1),
+            0)
             << c.bytes << " bytes";
     }
 }

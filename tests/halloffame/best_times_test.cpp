@@ -71,7 +71,12 @@ TEST_F(BestTimesTest, MissingFileIsCreatedEmptyAndLaterWrittenAs400Bytes) {
 TEST_F(BestTimesTest, ShortFileLeavesTheEntriesBeyondItsEnd) {
     // Two records and the start of a third, cut at each length: a time or initials cut off by
     // the end keep what they held.
-    const std::string file("\x05\x00" "ABC" "\x07\x00" "DEF" "\x09", 11);
+    const std::string file("\x05\x00"
+                           "ABC"
+                           "\x07\x00"
+                           "DEF"
+                           "\x09",
+                           11);
     struct Case {
         std::size_t bytes;
         int16_t time2;

@@ -93,6 +93,7 @@ TEST_P(RankingTest, TimeTakesItsPlaceAheadOfEqualTimes) {
     EXPECT_EQ(InitialsAt(base + 6), "YYY");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankingTest,
     ::testing::Values(
@@ -115,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{"NegativeOldTimeSortsFirst", {-5, 20, 30, 40, 50}, 10, 2,
                     {-5, 10, 20, 30, 40}, {"AAA", "NEW", "BBB", "CCC", "DDD"}}),
     [](const auto& p) { return std::string(p.param.name); });
+// clang-format on
 
 struct InitialsCase {
     const char* name;
@@ -143,10 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         InitialsCase{"TwoBackspaces", "type ABC\nkey Backspace\nkey Backspace", "A  "},
         InitialsCase{"NothingTyped", "wait 0.1", "   "},
         InitialsCase{"OtherCharactersIgnored", "type a1 b-.c", "ABC"},
-        InitialsCase{"LeftArrowGoesBack", "type ab\nkey Left\nkey Left\ntype z", "ZB"
-                                                                                  " "},
-        InitialsCase{"ArrowsStopAtTheEnds", "key Left\ntype x\nkey Right\nkey Right\nkey "
-                                            "Right\ntype yz",
+        InitialsCase{"LeftArrowGoesBack", "type ab\nkey Left\nkey Left\ntype z",
+                     "ZB"
+                     " "},
+        InitialsCase{"ArrowsStopAtTheEnds",
+                     "key Left\ntype x\nkey Right\nkey Right\nkey "
+                     "Right\ntype yz",
                      "XZ "},
         InitialsCase{"GapClosesUpToTheLeft", "key Right\nkey Right\ntype q", "Q  "}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -174,9 +178,8 @@ protected:
 
 TEST_F(FinishedGameTest, TimeThatMadeTheTableIsWrittenWithItsInitials) {
     Finish(40);
-    const int status =
-        RunUnderScript("wait 0.2\ntype jk\nkey Enter\nwait 0.5\nkey Esc\nwait 0.5\n",
-                       [] { halloffame::ShowHallOfFame(2); });
+    const int status = RunUnderScript("wait 0.2\ntype jk\nkey Enter\nwait 0.5\nkey Esc\nwait 0.5\n",
+                                      [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(halloffame::hall.FinishTime, 40);
     EXPECT_EQ(puzzle::game.HallPicture, 2);

@@ -141,7 +141,8 @@ TEST_P(ShippedSongTest, PlaysAtTheGameLoudnessOnItsGridOfTicks) {
         }
         const double ticks = (w.time - first) / platform::kTickSeconds;
         const long whole = std::lround(ticks);
-        offGrid += std::fabs(ticks - static_cast<double>(whole)) > 0.05 || whole % eighthTicks[n] != 0;
+        offGrid +=
+            std::fabs(ticks - static_cast<double>(whole)) > 0.05 || whole % eighthTicks[n] != 0;
         ++keyOns;
     }
     EXPECT_GT(keyOns, 250);

@@ -34,7 +34,8 @@ void SetSong(int n, int songLength, const std::vector<int>& events,
     s.ChannelState.assign(static_cast<std::size_t>(n) + 1, music::ChannelRecord{});
     for (int k = 1; k <= n; ++k) {
         music::ChannelRecord& c = s.ChannelState[static_cast<std::size_t>(k)];
-        c.Enabled = static_cast<int16_t>(enabled.empty() ? 1 : enabled[static_cast<std::size_t>(k - 1)]);
+        c.Enabled =
+            static_cast<int16_t>(enabled.empty() ? 1 : enabled[static_cast<std::size_t>(k - 1)]);
         c.Pos = 1;
         c.Octave = 4;
     }
@@ -69,6 +70,7 @@ Writes KeyOn(int ch, int low, int b0) { return {{0xA0 + ch, low}, {0xB0 + ch, b0
 Writes KeyOff(int ch) { return {{0xB0 + ch, 0}}; }
 
 TEST_F(SequencerTest, CallsWriteWhatTheEventsSay) {
+    // clang-format off
     const Case cases[] = {
         {"tempo, then a note held for its row time",
          1, 10, {253, 50, 65, 66},
@@ -129,6 +131,7 @@ TEST_F(SequencerTest, CallsWriteWhatTheEventsSay) {
          {},
          [] { EXPECT_EQ(music::state.ChannelState[1].RowTime, 0.0f); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetSong(c.channels, c.songLength, c.events, c.enabled);

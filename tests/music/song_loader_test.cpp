@@ -22,7 +22,7 @@ void Put16(std::string& s, int v) {
     s += static_cast<char>((v >> 8) & 0xFF);
 }
 
-const std::string kVersion11 = "\xCD\xCC\x8C\x3F";  // 1.1 in single precision
+const std::string kVersion11 = "\xCD\xCC\x8C\x3F";       // 1.1 in single precision
 const std::string kVersionAbove11 = "\xCE\xCC\x8C\x3F";  // the next value above it
 
 // A song file: magic, version, n instruments (word w of channel k is k * 16 + w), the length,
@@ -144,8 +144,7 @@ TEST_F(SongLoaderTest, RefusedFileKeepsThePreviousSong) {
     ASSERT_EQ(music::LoadSong("good.vlj"), 1);
     music::state.ChannelState[1].Pos = 5;
     for (const std::string& bad : {SongFile(2, 3, {}, kVersionAbove11),
-                                   SongFile(2, 3, {}, kVersion11, "Redavi"),
-                                   SongFile(12, 3, {})}) {
+                                   SongFile(2, 3, {}, kVersion11, "Redavi"), SongFile(12, 3, {})}) {
         folder_.Write("bad.vlj", bad);
         platform::headless::ClearOplWrites();
         EXPECT_LT(music::LoadSong("bad.vlj"), 0);

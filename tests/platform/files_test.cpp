@@ -90,4 +90,20 @@ TEST_F(SafeFileTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
     EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), EISDIR);
 }
 
+TEST_F(SafeFileTest, CreatingLeavesAFileAloneAndRemovingSaysWhatHappened) {
+    GameFolder folder;
+    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
+    EXPECT_EQ(folder.Read("standard.vlf"), "");
+    folder.Write("standard.vlf", "font");
+    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
+    EXPECT_EQ(folder.Read("standard.vlf"), "font");
+    EXPECT_EQ(platform::RemoveFile("standard.vlf"), 0);
+    EXPECT_FALSE(folder.Exists("standard.vlf"));
+    EXPECT_EQ(platform::RemoveFile("standard.vlf"), ENOENT);
+    // A folder by that name is not a file to remove.
+    std::filesystem::create_directory("standard.vlf");
+    EXPECT_EQ(platform::RemoveFile("standard.vlf"), EISDIR);
+    EXPECT_TRUE(folder.Exists("standard.vlf"));
+}
+
 }  // namespace

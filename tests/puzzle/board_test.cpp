@@ -19,8 +19,8 @@ TEST_F(BoardTest, GridCoversThePuzzleAreaAtEverySize) {
     struct Case {
         int size, count, columns, rows;
     };
-    for (const Case& c : {Case{0, 50, 10, 5}, Case{1, 150, 15, 10}, Case{2, 200, 20, 10},
-                          Case{3, 450, 30, 15}}) {
+    for (const Case& c :
+         {Case{0, 50, 10, 5}, Case{1, 150, 15, 10}, Case{2, 200, 20, 10}, Case{3, 450, 30, 15}}) {
         puzzle::SetPuzzleSize(c.size);
         ASSERT_EQ(board.PieceCount, c.count);
         EXPECT_EQ(board.PieceWidth * c.columns, 300) << c.count;
@@ -42,8 +42,8 @@ TEST_F(BoardTest, CellsRunDownTheColumns) {
     struct Case {
         int n, x, y;
     };
-    for (const Case& c : {Case{1, 9, 42}, Case{2, 9, 72}, Case{5, 9, 162}, Case{6, 39, 42},
-                          Case{50, 279, 162}}) {
+    for (const Case& c :
+         {Case{1, 9, 42}, Case{2, 9, 72}, Case{5, 9, 162}, Case{6, 39, 42}, Case{50, 279, 162}}) {
         EXPECT_EQ(puzzle::HomeX(c.n), c.x) << c.n;
         EXPECT_EQ(puzzle::HomeY(c.n), c.y) << c.n;
     }
@@ -98,10 +98,10 @@ TEST_F(BoardTest, SnapWithinFivePixelsOfItsOwnCellOnly) {
     };
     // Piece 7 belongs at (39, 72).
     const Case cases[] = {
-        {7, 44, 77, true},   {7, 34, 67, true},   {7, 44, 67, true},  {7, 39, 72, true},
-        {7, 45, 72, false},  {7, 33, 72, false},  {7, 39, 78, false}, {7, 39, 66, false},
-        {7, 45, 78, false},  {7, 39, 42, false},  // exactly on piece 6's cell
-        {7, 40, 46, false},  // near piece 6's cell
+        {7, 44, 77, true},  {7, 34, 67, true},  {7, 44, 67, true},  {7, 39, 72, true},
+        {7, 45, 72, false}, {7, 33, 72, false}, {7, 39, 78, false}, {7, 39, 66, false},
+        {7, 45, 78, false}, {7, 39, 42, false},  // exactly on piece 6's cell
+        {7, 40, 46, false},                      // near piece 6's cell
     };
     for (const Case& c : cases) {
         puzzle::ResetGameState();
@@ -170,8 +170,8 @@ TEST_F(BoardTest, PickTestIsStrictAndFindsTheTopmost) {
     };
     const Case cases[] = {
         {100, 100, 0}, {101, 101, 1}, {100, 115, 0}, {115, 100, 0}, {129, 129, 2},
-        {130, 105, 0}, {130, 120, 2}, {115, 115, 2}, {110, 110, 1}, {111, 111, 2}, {139, 139, 2},
-        {140, 139, 0}, {129, 105, 1}, {50, 50, 0},
+        {130, 105, 0}, {130, 120, 2}, {115, 115, 2}, {110, 110, 1}, {111, 111, 2},
+        {139, 139, 2}, {140, 139, 0}, {129, 105, 1}, {50, 50, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(puzzle::TopmostPieceAt(c.x, c.y), c.piece) << c.x << "," << c.y;
@@ -189,9 +189,8 @@ TEST_F(BoardTest, OverlapMeansSharingAPixel) {
         bool overlaps;
     };
     // a at (100, 100), 30 x 30.
-    const Case cases[] = {{129, 129, true}, {130, 100, false}, {100, 130, false},
-                          {71, 71, true},   {70, 100, false},  {100, 70, false},
-                          {100, 100, true}, {129, 70, false}};
+    const Case cases[] = {{129, 129, true}, {130, 100, false}, {100, 130, false}, {71, 71, true},
+                          {70, 100, false}, {100, 70, false},  {100, 100, true},  {129, 70, false}};
     for (const Case& c : cases) {
         puzzle::ResetGameState();
         SetUpBoard({{1, 100, 100}, {2, c.bx, c.by}});

@@ -110,7 +110,7 @@ TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
         .Do([&b] { b = board.DraggedPiece; })
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\nwait 0.2")
         .Do([] {
-            EXPECT_EQ(Pixel(40, 75), 254);   // the question's panel
+            EXPECT_EQ(Pixel(40, 75), 254);    // the question's panel
             EXPECT_EQ(Pixel(120, 100), 255);  // the OK button
         })
         .Then("click 180 100\nwait 0.2")
@@ -147,7 +147,8 @@ TEST_F(MenuTest, KeysTypedWhereNoKeysAreReadAreDroppedThere) {
     };
     const Case cases[] = {
         {"Esc on the size chooser", "key Esc\nwait 0.2\n", "wait 1\n"},
-        {"Esc in the quit question, then Cancel", "", quit + "key Esc\nwait 0.2\nclick 180 100\nwait 1\n"},
+        {"Esc in the quit question, then Cancel", "",
+         quit + "key Esc\nwait 0.2\nclick 180 100\nwait 1\n"},
         {"Esc in the restart question, then Cancel", "",
          restart + "key x\nkey Esc\nwait 0.2\nclick 180 100\nwait 1\n"},
     };
@@ -228,8 +229,7 @@ TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
             // Every cell clear of the note shows its piece, the one lying elsewhere too.
             for (int n = 1; n <= 50; ++n) {
                 if ((n - 1) % 5 != 2) {
-                    EXPECT_TRUE(play_steps::ShowsPiece(n, puzzle::HomeX(n), puzzle::HomeY(n)))
-                        << n;
+                    EXPECT_TRUE(play_steps::ShowsPiece(n, puzzle::HomeX(n), puzzle::HomeY(n))) << n;
                 }
             }
         })

@@ -44,7 +44,6 @@ public:
         ShowAPiece().TakeShown().MoveTo(std::move(where));
         return Then("wait 0.05\nup left\nwait 0.05");
     }
-
 };
 
 /// The place of the piece now on the pointer, moved by (dx, dy) from its home cell.

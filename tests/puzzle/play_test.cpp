@@ -66,9 +66,9 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
                 // The pointer waits at the centre of the dropped piece.
                 EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
                 if (puzzle::HomeX(p) < 200 && puzzle::HomeY(p) < 150) {
-                    EXPECT_EQ(play_steps::DriverPointer(),
-                              (std::pair<int, int>{2 * puzzle::HomeX(p) + 30,
-                                                   puzzle::HomeY(p) + 15}));
+                    EXPECT_EQ(
+                        play_steps::DriverPointer(),
+                        (std::pair<int, int>{2 * puzzle::HomeX(p) + 30, puzzle::HomeY(p) + 15}));
                 }
             });
         }
@@ -92,7 +92,8 @@ TEST_F(PlayTest, AFinishedGameLeavesNothingBehindForTheNext) {
     for (int i = 0; i < 50; ++i) {
         steps.TakeAndDrop(NearHome(0, 0));
     }
-    steps.Then("wait 3\ntype XYZ\nkey Enter\nwait 3\nkey Esc\nwait 8")
+    steps
+        .Then("wait 3\ntype XYZ\nkey Enter\nwait 3\nkey Esc\nwait 8")
         // The title again, and a second game.
         .Then("click 150 113\nwait 5\nclick 102 28\nwait 1")
         .ChooseSize(0)
@@ -121,8 +122,8 @@ TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
         Steps steps;
         steps.ChooseSize(size).ShowAPiece().TakeShown();
         // Far beyond every corner: the driver holds the pointer in the drag range.
-        for (const auto& corner : {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250},
-                                   std::pair{400, 0}}) {
+        for (const auto& corner :
+             {std::pair{-100, -100}, std::pair{500, 300}, std::pair{-5, 250}, std::pair{400, 0}}) {
             const int x = corner.first, y = corner.second;
             steps.MoveTo(At(x, y)).Then("wait 0.05").Do([=] {
                 EXPECT_GE(board.DrawnX, 9) << size;
@@ -261,7 +262,8 @@ TEST_F(PlayTest, APlacedPieceCanBeMovedAwayAgain) {
 TEST_F(PlayTest, TheBoxAndThePiecesFrame) {
     std::vector<int> shown;
     Steps steps;
-    steps.ChooseSize(1)
+    steps
+        .ChooseSize(1)
         // Before any piece was shown a click on the frame does nothing.
         .Then("click 277 25\nwait 0.05")
         .Do([] {
@@ -376,34 +378,31 @@ TEST_F(PlayTest, ClockStandsStillWhileAMenuIsOpen) {
 
 TEST_F(PlayTest, ClockGoesOnPastTheLargestStoredValue) {
     Steps steps;
-    steps.ChooseSize(0)
-        .Do([] { board.StartTime -= 40000; })
-        .Then("wait 1.5")
-        .Do([] {
-            EXPECT_EQ(board.ElapsedSeconds, 32767);
-            // The clock on screen shows the real elapsed time, past 11 hours.
-            const int e = static_cast<int>(platform::TimeOfDay()) - board.StartTime;
-            ASSERT_GT(e, 40000);
-            std::vector<int> shown;
-            for (int y = 31; y <= 39; ++y) {
-                for (int x = 54; x <= 122; ++x) {
-                    shown.push_back(testing_support::Pixel(x, y));
+    steps.ChooseSize(0).Do([] { board.StartTime -= 40000; }).Then("wait 1.5").Do([] {
+        EXPECT_EQ(board.ElapsedSeconds, 32767);
+        // The clock on screen shows the real elapsed time, past 11 hours.
+        const int e = static_cast<int>(platform::TimeOfDay()) - board.StartTime;
+        ASSERT_GT(e, 40000);
+        std::vector<int> shown;
+        for (int y = 31; y <= 39; ++y) {
+            for (int x = 54; x <= 122; ++x) {
+                shown.push_back(testing_support::Pixel(x, y));
+            }
+        }
+        bool matches = false;
+        for (int candidate = e - 1; candidate <= e + 1; ++candidate) {
+            graphics::FillBox(54, 31, 122, 39, 0);
+            graphics::DrawTime(62, 39, candidate, 1, 255);
+            bool same = true;
+            for (int y = 31, i = 0; y <= 39; ++y) {
+                for (int x = 54; x <= 122; ++x, ++i) {
+                    same = same && testing_support::Pixel(x, y) == shown[i];
                 }
             }
-            bool matches = false;
-            for (int candidate = e - 1; candidate <= e + 1; ++candidate) {
-                graphics::FillBox(54, 31, 122, 39, 0);
-                graphics::DrawTime(62, 39, candidate, 1, 255);
-                bool same = true;
-                for (int y = 31, i = 0; y <= 39; ++y) {
-                    for (int x = 54; x <= 122; ++x, ++i) {
-                        same = same && testing_support::Pixel(x, y) == shown[i];
-                    }
-                }
-                matches = matches || same;
-            }
-            EXPECT_TRUE(matches);
-        });
+            matches = matches || same;
+        }
+        EXPECT_TRUE(matches);
+    });
     EXPECT_EQ(steps.Run(Play), 100);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/byte_reader.hpp"
 #include "graphics/text.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
@@ -117,17 +118,47 @@ TEST_F(SavedGameTest, FileComesBackByteForByte) {
 
 TEST_F(SavedGameTest, OnlyTheOrderOfTheNumbersMatters) {
     GameFolder folder;
-    folder.Write(kFile, "1, 50,0,9\r\n1,50 ,0,9\n" + std::string(" 9,42,0\r\n") + [] {
-        std::string rest;
-        for (int i = 2; i <= 100; ++i) {
-            rest += "9,42,0,";
-        }
-        return rest.substr(0, rest.size() - 1);
-    }());
+    folder.Write(
+        kFile, "1, 50,0,9\r\n1,50 ,0,9\n" + std::string(" 9,42,0\r\n") + [] {
+            std::string rest;
+            for (int i = 2; i <= 100; ++i) {
+                rest += "9,42,0,";
+            }
+            return rest.substr(0, rest.size() - 1);
+        }());
     SavedGames games;
     ASSERT_EQ(puzzle::ReadSavedGames(games), SavedFileProblem::None);
     EXPECT_EQ(games.slot[2].header.seconds, 9);
     EXPECT_EQ(games.slot[2].PosY[50], 42);
+}
+
+TEST_F(SavedGameTest, NumbersAreFieldsOfADigitRunEndedByACommaOrALineEnd) {
+    // Two headers of empty slots; the fourth number of slot 2 is the one that varies.
+    struct Case {
+        const char* text;
+        bool whole;
+        int16_t seconds;
+    } cases[] = {
+        {"0,0,0,0\r\n0,0,0,5", true, 5},
+        {"0,0,0,0\n0,0,0,5\n", true, 5},
+        {" +1, 0 ,\t3,-4\r\n\r\n  \t0,0,0,+5 ", true, 5},
+        {"0,0,0,0\r\n0,0,0,032767", true, 32767},
+        {"0,0,0,0\r\n0,0,0,-32768", true, -32768},
+        {"0,0,0,0,\r\n0,0,0,5", false, 0},       // a line end right after a comma: empty field
+        {"0,0,0,0\r\n0,0,0,0032767", false, 0},  // seven digits
+        {"0,0,0,0\r\n0,0,0,32768", false, 0},    // beyond 16 bits
+        {"0,0,0,0\r\n0,0,0,5x", false, 0},       // not a number
+        {"0,0,0,0\r\n0,0,0 5", false, 0},        // a blank between two numbers
+        {"0,0,0,0\r\n0,0,0,-", false, 0},        // a sign alone
+    };
+    for (const Case& c : cases) {
+        SavedGames games;
+        const SavedFileProblem problem = puzzle::ParseSavedGames(common::AsBytes(c.text), games);
+        EXPECT_EQ(problem == SavedFileProblem::None, c.whole) << c.text;
+        if (c.whole) {
+            EXPECT_EQ(games.slot[2].header.seconds, c.seconds) << c.text;
+        }
+    }
 }
 
 TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {
@@ -273,9 +304,9 @@ TEST_P(BadFileTest, LoadIsRefusedWithNothingChanged) {
     // The refusal stays on the dialog until a key; then Esc leaves it.
     bool shown = false;
     const std::string ok = bad.badSlot == 1 ? "click 258 77" : "click 258 136";
-    EXPECT_EQ(RunWithCheck("wait 0.2\n" + ok + "\nwait 1", [&] { shown = NoticeShown(); },
-                           "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
-                           [] { puzzle::SaveLoadDialog(1); }),
+    EXPECT_EQ(RunWithCheck(
+                  "wait 0.2\n" + ok + "\nwait 1", [&] { shown = NoticeShown(); },
+                  "key Space\nwait 0.5\nkey Esc\nwait 0.5\n", [] { puzzle::SaveLoadDialog(1); }),
               -1);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(Snapshot() == before);
@@ -338,10 +369,9 @@ TEST_F(SavedGameTest, SaveThatFailsPartWayLeavesTheOldFile) {
     const GameSnapshot before = Snapshot();
     platform::fileCalls.write = DiskFullHalfWay;
     bool shown = false, gone = false;
-    EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
-                           "key Space\nwait 0.5\n", [&] {
-                               puzzle::SaveLoadDialog(2);
-                           }),
+    EXPECT_EQ(RunWithCheck(
+                  "wait 0.2\nclick 258 77\nwait 1", [&] { shown = NoticeShown(); },
+                  "key Space\nwait 0.5\n", [&] { puzzle::SaveLoadDialog(2); }),
               100);  // the dialog stays open after the notice, until the script runs out
     gone = !NoticeShown();
     EXPECT_TRUE(shown);
@@ -397,10 +427,13 @@ const SpoiltSlot2 kSpoiltSlot2[] = {
 // The dialog's slot panels as it opens on a file, then Esc.
 std::vector<int> SlotPanel(int mode, int s) {
     std::vector<int> panel;
-    RunWithCheck("wait 0.2", [&] {
-        panel = s == 1 ? testing_support::Region(21, 57, 304, 98)
-                       : testing_support::Region(21, 115, 304, 158);
-    }, "key Esc\nwait 0.5", [mode] { puzzle::SaveLoadDialog(mode); });
+    RunWithCheck(
+        "wait 0.2",
+        [&] {
+            panel = s == 1 ? testing_support::Region(21, 57, 304, 98)
+                           : testing_support::Region(21, 115, 304, 158);
+        },
+        "key Esc\nwait 0.5", [mode] { puzzle::SaveLoadDialog(mode); });
     return panel;
 }
 
@@ -437,9 +470,10 @@ TEST_F(SavedGameTest, ADamagedSlot2LeavesSlot1Usable) {
         // Slot 2 will not load; slot 1 does.
         const GameSnapshot before = Snapshot();
         bool shown = false;
-        EXPECT_EQ(RunWithCheck("wait 0.2\nclick 258 136\nwait 1", [&] { shown = NoticeShown(); },
-                               "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
-                               [] { puzzle::SaveLoadDialog(1); }),
+        EXPECT_EQ(RunWithCheck(
+                      "wait 0.2\nclick 258 136\nwait 1", [&] { shown = NoticeShown(); },
+                      "key Space\nwait 0.5\nkey Esc\nwait 0.5\n",
+                      [] { puzzle::SaveLoadDialog(1); }),
                   -1);
         EXPECT_TRUE(shown);
         EXPECT_TRUE(Snapshot() == before);
@@ -521,9 +555,9 @@ TEST(SavedGameRun, LoadedGameFinishedGoesIntoTheHallOfFame) {
     folder.Write(kFile, FileOf(MakeSlot(0, 50, 100, 50), MakeSlot(1, 50, 60, 10)));
     const std::string before = folder.Read("ptimes.vl!");
     const int status = testing_support::RunReplay(folder.Path(), "",
-                                                  "wait 6\nclick 150 113\nwait 6\n"  // Begin game
-                                                  "click 100 28\nwait 5\n"           // picture 1
-                                                  "click 150 185\nwait 10\n"         // 50 pieces
+                                                  "wait 6\nclick 150 113\nwait 6\n"   // Begin game
+                                                  "click 100 28\nwait 5\n"            // picture 1
+                                                  "click 150 185\nwait 10\n"          // 50 pieces
                                                   "move 30 7\ndown left\nwait 0.2\n"  // File, Load
                                                   "move 30 19\nwait 0.2\nup left\nwait 2\n"
                                                   "click 258 77\nwait 10\n"  // slot 1

@@ -72,9 +72,9 @@ TEST_F(PictureFileTest, CopiesTheDataBlockToTheStartOfTheBufferWhateverTheFirstB
     for (const std::array<char, 5> head :
          {std::array<char, 5>{0, 0, 0, 0, 0}, std::array<char, 5>{'\xFD', 1, 2, 3, 4}}) {
         std::vector<uint8_t> buffer(10, '.');
-        EXPECT_EQ(selection::CopyImageBytes(
-                      common::AsBytes(PictureFile("ABCDEFGH", 6, head, 3)), buffer),
-                  selection::PictureProblem::None);
+        EXPECT_EQ(
+            selection::CopyImageBytes(common::AsBytes(PictureFile("ABCDEFGH", 6, head, 3)), buffer),
+            selection::PictureProblem::None);
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ABCDEF....");
     }
 }

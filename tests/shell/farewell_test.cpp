@@ -13,10 +13,10 @@
 namespace {
 
 using info_test::Commands;
-using testing_support::RunUnderScript;
 using info_test::Then;
 using testing_support::Dac;
 using testing_support::Pixel;
+using testing_support::RunUnderScript;
 
 class FarewellTest : public testing_support::MachineTest {};
 
@@ -56,8 +56,7 @@ TEST_F(FarewellTest, DarkensTheWorkingValuesOfThePictureRegisters) {
     for (const Register& r : registers) {
         SCOPED_TRACE(r.index);
         EXPECT_EQ(Dac(r.index), r.dacAfter);
-        EXPECT_EQ((std::vector<int>{working[r.index][1], working[r.index][2],
-                                    working[r.index][3]}),
+        EXPECT_EQ((std::vector<int>{working[r.index][1], working[r.index][2], working[r.index][3]}),
                   r.workingAfter);
     }
     EXPECT_EQ(music::state.SoundOff, 1);
@@ -85,8 +84,10 @@ TEST_F(FarewellTest, EndsOnAKeyOrTheLeftButtonOnly) {
         {"a key", "wait 0.05\nkey Esc\nwait 0.05\n", 0},
         {"the left button", "wait 0.05\nclick 100 100\n", 0},
         {"held from before", "down left\nwait 0.0002\nup left\nwait 0.2\n", 100},
-        {"held from before, then a click", "down left\nwait 0.1\nup left\nwait 0.1\n"
-                                           "click 100 100\n", 0},
+        {"held from before, then a click",
+         "down left\nwait 0.1\nup left\nwait 0.1\n"
+         "click 100 100\n",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

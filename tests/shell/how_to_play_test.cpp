@@ -17,11 +17,11 @@
 namespace {
 
 using info_test::Commands;
-using testing_support::RunUnderScript;
 using info_test::Then;
 using info_test::ThenCheck;
 using testing_support::Dac;
 using testing_support::Pixel;
+using testing_support::RunUnderScript;
 
 class HowToPlayTest : public testing_support::MachineTest {};
 
@@ -50,8 +50,8 @@ const std::string kHeldIntoDrag = kPastOverview +
 struct StepCase {
     const char* name;
     std::string script;
-    int status;  // 100: the script ran out while the screens waited; -1: they returned
-    int step;    // TutorialStep at the end
+    int status;          // 100: the script ran out while the screens waited; -1: they returned
+    int step;            // TutorialStep at the end
     int pieceX, pieceY;  // where the piece must lie at the end, or -1
     int frame;           // the mock Pieces frame holds the piece (1) or not (0); -1 not looked at
     int areaEdge;        // the puzzle area's right side at (308, 150), or -1 when not looked at
@@ -59,21 +59,18 @@ struct StepCase {
 
 TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
     const std::vector<StepCase> cases = {
-        {"frame before box does nothing", kPastOverview + "click 277 125\nwait 0.1\n", 100, 0,
-         -1, -1, 0, 209},
+        {"frame before box does nothing", kPastOverview + "click 277 125\nwait 0.1\n", 100, 0, -1,
+         -1, 0, 209},
         {"box gives a piece; box again does nothing",
-         kPastOverview + "click 190 120\nwait 0.05\nclick 190 120\nwait 0.1\n", 100, 1, -1, -1,
-         1, 209},
-        {"released at once: the piece stays at (150, 150)", kPieceAt150, 100, 3, 150, 150, 0,
+         kPastOverview + "click 190 120\nwait 0.05\nclick 190 120\nwait 0.1\n", 100, 1, -1, -1, 1,
          209},
+        {"released at once: the piece stays at (150, 150)", kPieceAt150, 100, 3, 150, 150, 0, 209},
         {"held across box and frame: one movement takes and drags",
-         kHeldIntoDrag + "move 200 160\nwait 0.01\nup left\nwait 0.1\n", 100, 3, 200, 160, 0,
-         209},
+         kHeldIntoDrag + "move 200 160\nwait 0.01\nup left\nwait 0.1\n", 100, 3, 200, 160, 0, 209},
         {"drag range, top left", kHeldIntoDrag + "move 0 0\nwait 0.01\nup left\nwait 0.1\n", 100, 3,
          10, 142, 0, -1},
-        {"drag range, bottom right",
-         kHeldIntoDrag + "move 319 199\nwait 0.01\nup left\nwait 0.1\n", 100, 3, 279, 168, 0,
-         -1},
+        {"drag range, bottom right", kHeldIntoDrag + "move 319 199\nwait 0.01\nup left\nwait 0.1\n",
+         100, 3, 279, 168, 0, -1},
         {"right clicks on the outer ring and a left click do not remove it",
          kPieceAt150 + "rclick 150 165\nrclick 180 165\nrclick 165 150\nrclick 165 180\n"
                        "click 165 165\nwait 0.1\n",
@@ -142,13 +139,13 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
     ThenCheck(script, [] {
         EXPECT_EQ(puzzle::game.TutorialStep, 2);
         EXPECT_TRUE(PieceAt(100, 150));
-        EXPECT_EQ(Pixel(150, 150), 0);  // the piece's first place is background again
+        EXPECT_EQ(Pixel(150, 150), 0);    // the piece's first place is background again
         EXPECT_EQ(Pixel(261, 125), 217);  // the emptied Pieces frame
         EXPECT_EQ(Pixel(277, 125), 0);
     });
     Then(script, "key Esc\nwait 0.01\nmove 220 150\nwait 0.01\n");
     ThenCheck(script, [] {
-        EXPECT_TRUE(PieceAt(220, 150));  // still dragging after the Esc
+        EXPECT_TRUE(PieceAt(220, 150));            // still dragging after the Esc
         EXPECT_FALSE(platform::PointerVisible());  // the piece stands in for the pointer
     });
     Then(script, "up left\nwait 0.1\n");

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "graphics/screen.hpp"
-#include "input/mouse.hpp"
 #include "info_test.hpp"
+#include "input/mouse.hpp"
 #include "platform/machine.hpp"
 
 namespace {
 
 using info_test::Commands;
-using testing_support::RunUnderScript;
 using info_test::Then;
 using info_test::ThenCheck;
 using testing_support::Dac;
+using testing_support::RunUnderScript;
 
 class WhatsNewTest : public testing_support::MachineTest {};
 

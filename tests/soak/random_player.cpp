@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "fuzz/invariants.hpp"
+#include "halloffame/hall_of_fame.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
-#include "halloffame/hall_of_fame.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/hotspots.hpp"
@@ -224,7 +224,8 @@ private:
     Point HotPoint() { return InRect(HotRects()[Below(HotRects().size())]); }
     Point AnyPoint() { return {Below(320), Below(200)}; }
     Point AreaPoint() {
-        return InRect({puzzle::kAreaLeft, puzzle::kAreaTop, puzzle::kAreaRight, puzzle::kAreaBottom});
+        return InRect(
+            {puzzle::kAreaLeft, puzzle::kAreaTop, puzzle::kAreaRight, puzzle::kAreaBottom});
     }
     // The middle of a loose piece, mostly one away from its home; anywhere in the area when
     // none is out.
@@ -244,7 +245,8 @@ private:
         if (from.empty()) {
             return AreaPoint();
         }
-        const auto p = static_cast<std::size_t>(from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))]);
+        const auto p = static_cast<std::size_t>(
+            from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))]);
         return {board.PosX[p] + board.PieceWidth / 2, board.PosY[p] + board.PieceHeight / 2};
     }
     // Where the hanging piece's corner goes: its home, near it (a snap), or anywhere.

@@ -12,14 +12,14 @@ namespace soak {
 
 struct SoakReport {
     double virtualSeconds = 0;
-    int sessions = 0;            // runs of the game from start-up to its end
-    int endedByQuit = 0;         // farewell or Esc: exit status 0
-    int endedByScript = 0;       // the session's moves ran out first
-    int moves = 0;               // hand actions
-    int checks = 0;              // passes of the checks
-    int gamesStarted = 0;        // puzzles cut
-    int bestTimesWritten = 0;    // "ptimes.vl!" rewritten: a puzzle finished
-    int gamesSaved = 0;          // "piecedat.vl!" rewritten: a save
+    int sessions = 0;                   // runs of the game from start-up to its end
+    int endedByQuit = 0;                // farewell or Esc: exit status 0
+    int endedByScript = 0;              // the session's moves ran out first
+    int moves = 0;                      // hand actions
+    int checks = 0;                     // passes of the checks
+    int gamesStarted = 0;               // puzzles cut
+    int bestTimesWritten = 0;           // "ptimes.vl!" rewritten: a puzzle finished
+    int gamesSaved = 0;                 // "piecedat.vl!" rewritten: a save
     std::vector<std::string> problems;  // what did not hold, with the virtual time
 };
 

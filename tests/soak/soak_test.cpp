@@ -39,8 +39,7 @@ TEST(RandomPlayer, EveryScreenHoldsUpAndTheFilesStayWhole) {
                 "(best-times rewrites), %d saves\n",
                 seed, report.virtualSeconds, report.virtualSeconds / 3600, report.sessions,
                 report.endedByQuit, report.endedByScript, report.moves, report.checks,
-                report.gamesStarted, report.bestTimesWritten,
-                report.gamesSaved);
+                report.gamesStarted, report.bestTimesWritten, report.gamesSaved);
 }
 
 }  // namespace
@@ -87,12 +86,12 @@ TEST_F(ChecksTest, FileProblemsAreSeen) {
         bool whole;
     } kFiles[] = {
         {slots, true},
-        {slots.substr(0, slots.size() - 2), false},      // the last line has no end
-        {slots.substr(0, slots.size() - 8), false},      // a piece line short
-        {slots + "9,42,0\r\n", false},                   // a line too many
-        {"0,51,1,61\r\n" + slots.substr(11), false},     // not one of the sizes
-        {"4,50,1,61\r\n" + slots.substr(11), false},     // no such picture
-        {"0,50,1\r\n" + slots.substr(11), false},        // a header of three numbers
+        {slots.substr(0, slots.size() - 2), false},   // the last line has no end
+        {slots.substr(0, slots.size() - 8), false},   // a piece line short
+        {slots + "9,42,0\r\n", false},                // a line too many
+        {"0,51,1,61\r\n" + slots.substr(11), false},  // not one of the sizes
+        {"4,50,1,61\r\n" + slots.substr(11), false},  // no such picture
+        {"0,50,1\r\n" + slots.substr(11), false},     // a header of three numbers
         {slots.substr(0, 30) + "9,x,0" + slots.substr(35), false},
     };
     for (const auto& file : kFiles) {

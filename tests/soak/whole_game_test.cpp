@@ -58,7 +58,8 @@ public:
     }
     std::vector<Command> Take() { return std::move(commands_); }
     std::string Replay() const {
-        std::string text = "# A whole 50-piece game with a save and a load, as the test played it.\n";
+        std::string text =
+            "# A whole 50-piece game with a save and a load, as the test played it.\n";
         for (const std::string& line : lines_) {
             text += line + "\n";
         }
@@ -123,7 +124,8 @@ TEST(WholeGame, SaveLoadAndFinishA50PieceGame) {
         EXPECT_EQ(fuzz::BoardProblem(), "");
     });
     PlaceFromBox(r, 25);
-    r.Then("wait 3\ntype ABC\nkey Enter\nwait 3\nkey Esc\nwait 6\nkey Esc\nwait 3\nclick 160 100\nwait 3");
+    r.Then("wait 3\ntype ABC\nkey Enter\nwait 3\nkey Esc\nwait 6\nkey Esc\nwait 3\nclick 160 "
+           "100\nwait 3");
     platform::headless::RunScript(r.Take());
     const int status = shell::RunGame();
 

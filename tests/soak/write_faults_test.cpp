@@ -3,14 +3,14 @@
 // puzzle and the saved games from the save dialog: every file call fails in turn (no space
 // left, an I/O error, a short write, a write of nothing), and the process is stopped at every
 // call. Each time the old file is whole, or the new one is, and the game goes on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,8 +19,8 @@
 
 #include "fuzz/invariants.hpp"
 #include "halloffame/best_times.hpp"
-#include "platform/files.hpp"
 #include "input/mouse.hpp"
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
@@ -216,8 +216,8 @@ TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
             Inject(Fault::Fail, at, error);
             const bool wrote = GetParam().write();
             fileCalls = platform::SystemFileCalls();
-            const std::string fault = "call " + std::to_string(at) + " failing with " +
-                                      std::to_string(error);
+            const std::string fault =
+                "call " + std::to_string(at) + " failing with " + std::to_string(error);
             ExpectWhole(folder, fault);
             // What the writer says is what happened.
             EXPECT_EQ(wrote, folder.Read(GetParam().file) == written_) << fault;
@@ -264,8 +264,9 @@ TEST_P(WriteFaultsTest, StoppedAtEveryCallTheFileIsWhole) {
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status));
-            const std::string what = std::string(fault == Fault::Stop ? "stopped" : "stopped mid-write") +
-                                     " at call " + std::to_string(at);
+            const std::string what =
+                std::string(fault == Fault::Stop ? "stopped" : "stopped mid-write") + " at call " +
+                std::to_string(at);
             ExpectWhole(folder, what);
             // The next run writes again, whatever the stop left behind.
             GetParam().write();

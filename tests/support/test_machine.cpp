@@ -19,6 +19,7 @@
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "shell/storage.hpp"
 #include "shell/title.hpp"
 
 namespace fs = std::filesystem;
@@ -27,14 +28,7 @@ namespace testing_support {
 
 void ResetEverything(const platform::headless::Options& options) {
     platform::headless::Start(options);
-    graphics::screen = {};
-    graphics::palette = {};
-    graphics::font = {};
-    input::state = {};
-    music::ResetMusic();
-    puzzle::ResetGameState();
-    halloffame::best = {};
-    shell::titleArt = {};
+    shell::CreateStorage();
 }
 
 GameFolder::GameFolder(std::initializer_list<std::string> dataFiles) {
@@ -77,7 +71,9 @@ std::string GameFolder::Read(const std::string& name) const {
     return text.str();
 }
 
-bool GameFolder::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+bool GameFolder::Exists(const std::string& name) const {
+    return fs::exists(fs::path(path_) / name);
+}
 
 std::vector<platform::headless::Command> Script(const std::string& text) {
     std::vector<platform::headless::Command> commands;

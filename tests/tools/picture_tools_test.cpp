@@ -20,9 +20,7 @@ namespace {
 using namespace pictures;
 namespace fs = std::filesystem;
 
-std::string DataFile(const std::string& name) {
-    return std::string(TESSAL_DATA_DIR) + "/" + name;
-}
+std::string DataFile(const std::string& name) { return std::string(TESSAL_DATA_DIR) + "/" + name; }
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -154,8 +154,8 @@ std::string PngClaiming(uint32_t width, uint32_t height) {
         }
     }
     chunk += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
-                            static_cast<uInt>(chunk.size()));
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
     std::string png = "\x89PNG\r\n\x1a\n";
     png += std::string("\x00\x00\x00\x0d", 4) + chunk;
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -199,12 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     PlayerPicture, RefusedImage,
     ::testing::Values(
         BadImage{"Missing", "gone.png", [](const std::string&) {}, "No such file or directory"},
-        BadImage{"AFolder", "folder.png",
-                 [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+        BadImage{"AFolder", "folder.png", [](const std::string& p) { fs::create_directory(p); },
+                 "Is a directory"},
         BadImage{"Text", "notes.png",
-                 [](const std::string& p) {
-                     WriteAll(p, "a shopping list\n");
-                 },
+                 [](const std::string& p) { WriteAll(p, "a shopping list\n"); },
                  "neither a PNG nor a JPEG image"},
         BadImage{"PngCutShort", "cut.png",
                  [](const std::string& p) {
@@ -225,11 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& p) { WriteJpeg(p, Plain(800, 149, 90)); },
                  "800 x 149 pixels is too small"},
         BadImage{"Enormous", "huge.png",
-                 [](const std::string& p) {
-                     WriteAll(p, PngClaiming(20000, 20000));
-                 },
+                 [](const std::string& p) { WriteAll(p, PngClaiming(20000, 20000)); },
                  "20000 x 20000 pixels, more than"}),
-    [](const ::testing::TestParamInfo<BadImage>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadImage>& test) { return test.param.name; });
 
 TEST(PlayerPicture, TheSmallestImageTakenIsThePuzzlesOwnSize) {
     testing_support::GameFolder folder;

@@ -77,8 +77,8 @@ std::vector<KeyEvent> PlayToLoop(int maxTicks, int& loopTick, bool* wrapped = nu
 }
 
 int Compile(const std::string& source, const std::string& out) {
-    const std::string command = std::string("'") + TESSAL_SONGC + "' '" + source + "' '" + out +
-                                "' 2>/dev/null";
+    const std::string command =
+        std::string("'") + TESSAL_SONGC + "' '" + source + "' '" + out + "' 2>/dev/null";
     return std::system(command.c_str());
 }
 
@@ -114,6 +114,7 @@ end
               e4 = (4 << 2 | 1) << 8 | 0xB0, g4 = (4 << 2 | 2) << 8 | 0x02,
               a4 = (4 << 2 | 2) << 8 | 0x41, cs5 = (5 << 2 | 1) << 8 | 0x6B,
               a2 = (2 << 2 | 2) << 8 | 0x41, a3 = (3 << 2 | 2) << 8 | 0x41;
+    // clang-format off
     const std::vector<KeyEvent> expected = {
         {0, 0, true, c4},
         {12, 0, false, 0}, {12, 0, true, d4},
@@ -129,9 +130,12 @@ end
         {180, 0, false, 0},                       // the rest's own key-off
         {180, 1, false, 0},
     };
+    // clang-format on
     std::vector<KeyEvent> a, b, wantA, wantB;
-    for (const KeyEvent& e : events) (e.channel == 0 ? a : b).push_back(e);
-    for (const KeyEvent& e : expected) (e.channel == 0 ? wantA : wantB).push_back(e);
+    for (const KeyEvent& e : events)
+        (e.channel == 0 ? a : b).push_back(e);
+    for (const KeyEvent& e : expected)
+        (e.channel == 0 ? wantA : wantB).push_back(e);
     EXPECT_EQ(a, wantA);
     EXPECT_EQ(b, wantB);
     EXPECT_EQ(loopTick, 180);
@@ -195,7 +199,8 @@ end
         EXPECT_FALSE(folder_.Exists("bad.vlj")) << c.what;
     }
     // The same notes at 12 ticks a quarter are whole ticks: 3 and 4.
-    folder_.Write("good.song", head + "tempo 91\nchannel a plain\n C4/16 D4/8. ( C4/12 D4 E4 )x1\nend\n");
+    folder_.Write("good.song",
+                  head + "tempo 91\nchannel a plain\n C4/16 D4/8. ( C4/12 D4 E4 )x1\nend\n");
     EXPECT_EQ(Compile(folder_.Path() + "/good.song", folder_.Path() + "/good.vlj"), 0);
 }
 
@@ -226,7 +231,8 @@ TEST_F(SongcTest, ShippedSongsLoopTogetherWithinTheirLengths) {
         const std::string name = "tsl2_" + std::to_string(n) + ".vlj";
         folder_.Write(name, "");
         std::system(("cp '" + std::string(TESSAL_DATA_DIR) + "/" + name + "' '" + folder_.Path() +
-                     "/" + name + "'").c_str());
+                     "/" + name + "'")
+                        .c_str());
         ASSERT_EQ(music::LoadSong(name), 1);
         const int channels = music::state.ChannelCount;
         EXPECT_GE(channels, 3);
@@ -248,13 +254,15 @@ TEST_F(SongcTest, ShippedSongsLoopTogetherWithinTheirLengths) {
         }
         for (int ch = 0; ch < channels; ++ch) {
             EXPECT_GT(notes[ch], 20) << "channel " << ch;
-            EXPECT_GT(lastEvent[ch], loopTick - static_cast<int>(6 / kTickSeconds)) << "channel " << ch;
+            EXPECT_GT(lastEvent[ch], loopTick - static_cast<int>(6 / kTickSeconds))
+                << "channel " << ch;
         }
         int offGrid = 0;
         for (const KeyEvent& e : events) {
             offGrid += e.tick % eighthTicks[n] != 0 ? 1 : 0;
         }
-        EXPECT_EQ(offGrid, 0) << "key-ons and key-offs off the grid of " << eighthTicks[n] << " ticks";
+        EXPECT_EQ(offGrid, 0) << "key-ons and key-offs off the grid of " << eighthTicks[n]
+                              << " ticks";
         EXPECT_EQ(loopTick % eighthTicks[n], 0);
         // Never more than 4 s of a single voice alone.
         EXPECT_LE(LongestLoneVoice(events, channels, loopTick) * kTickSeconds, 4.0);

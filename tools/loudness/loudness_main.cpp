@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        const loudness::Figures f = loudness::Measure(wav.samples.data(), wav.samples.size(), wav.rate);
+        const loudness::Figures f =
+            loudness::Measure(wav.samples.data(), wav.samples.size(), wav.rate);
         std::printf("%s: integrated %.1f LUFS, true peak %.1f dBTP, sample peak %.1f dBFS, "
                     "loudness range %.1f LU, %.1f s\n",
                     argv[i], f.integrated, f.truePeak, f.samplePeak, f.range,

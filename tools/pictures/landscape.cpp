@@ -21,13 +21,9 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
     return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
 }
 
-Rgb Scale(const Rgb& a, double k) {
-    return {a[0] * k, a[1] * k, a[2] * k};
-}
+Rgb Scale(const Rgb& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
 
-double Smooth(double t) {
-    return t * t * (3 - 2 * t);
-}
+double Smooth(double t) { return t * t * (3 - 2 * t); }
 
 uint32_t Hash(int x, int y, int seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
@@ -36,9 +32,7 @@ uint32_t Hash(int x, int y, int seed) {
     return h ^ (h >> 16);
 }
 
-double Random01(int x, int y, int seed) {
-    return (Hash(x, y, seed) & 0xFFFFFF) / 16777216.0;
-}
+double Random01(int x, int y, int seed) { return (Hash(x, y, seed) & 0xFFFFFF) / 16777216.0; }
 
 // Value noise, 0..1.
 double Noise(double x, double y, int seed) {
@@ -101,9 +95,7 @@ double FarRidge(double u) {
     return 0.44 - 0.30 * Ridged(u * 1.7 + 0.3, 5) +
            0.10 * std::exp(-std::pow((u - kSunX) / 0.16, 2));
 }
-double NearRidge(double u) {
-    return 0.50 - 0.14 * Ridged(u * 2.6 + 4, 7);
-}
+double NearRidge(double u) { return 0.50 - 0.14 * Ridged(u * 2.6 + 4, 7); }
 
 // The land above the water line, or false for sky.
 bool Land(double u, double v, Rgb& c) {

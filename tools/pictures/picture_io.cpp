@@ -24,9 +24,7 @@ void Put16(std::vector<uint8_t>& out, std::size_t at, int v) {
     out[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-int Get16(const std::vector<uint8_t>& in, std::size_t at) {
-    return in[at] | (in[at + 1] << 8);
-}
+int Get16(const std::vector<uint8_t>& in, std::size_t at) { return in[at] | (in[at + 1] << 8); }
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -57,8 +55,7 @@ bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
     // Made before the jump point, so that a failure part-way still frees them.
     std::string reason;
     std::vector<png_bytep> rows;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, PngFails, PngWarns);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, PngFails, PngWarns);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         error = "libpng could not start";

@@ -64,11 +64,7 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
 bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string& error);
 
 /// A DAC intensity 0..63 as an 8-bit one, and back to the nearest DAC intensity.
-inline uint8_t DacTo8(uint8_t v) {
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
-inline uint8_t EightToDac(uint8_t v) {
-    return static_cast<uint8_t>((v * 63 + 127) / 255);
-}
+inline uint8_t DacTo8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+inline uint8_t EightToDac(uint8_t v) { return static_cast<uint8_t>((v * 63 + 127) / 255); }
 
 }  // namespace pictures

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRecordBytes = 5;            // a 2-byte time and 3 bytes of initials
-constexpr int kPictureRecords = 4 * 5;     // four sizes, five places
+constexpr int kRecordBytes = 5;         // a 2-byte time and 3 bytes of initials
+constexpr int kPictureRecords = 4 * 5;  // four sizes, five places
 constexpr int kPictureBytes = kPictureRecords * kRecordBytes;
 // An open place: the longest time the file can hold and no initials, so the first finished
 // game of the picture takes place 1.
@@ -117,7 +117,8 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
     }
     return Replace(halloffame::kBestTimesFile, times, error,
                    "; the new picture is in place with the old best times, which are also kept "
-                   "in " + kept);
+                   "in " +
+                       kept);
 }
 
 bool RestoreShippedPicture(int number, bool& changed, std::string& error) {
@@ -139,7 +140,8 @@ bool RestoreShippedPicture(int number, bool& changed, std::string& error) {
         return true;
     }
     const std::string left = changed ? "; the shipped picture is back, its best times are still "
-                                       "kept in " + kept
+                                       "kept in " +
+                                           kept
                                      : "; the best times are still kept in " + kept;
     if (keptRead != 0) {
         error = Reason(kept, keptRead) + left;

@@ -155,9 +155,7 @@ double BevelLight(const std::function<double(int, int)>& depth, int x, int y) {
     return (depth(x + 1, y) - depth(x - 1, y)) + (depth(x, y + 1) - depth(x, y - 1));
 }
 
-long CellId(std::pair<long, long> cell) {
-    return cell.first * 100003L + cell.second;
-}
+long CellId(std::pair<long, long> cell) { return cell.first * 100003L + cell.second; }
 
 // ---- The background tile ----------------------------------------------------------------------
 

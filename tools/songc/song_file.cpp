@@ -21,7 +21,8 @@ int16_t Get16(const std::vector<uint8_t>& in, std::size_t at) {
 // Codes of the notes of one block by semitone above C: C itself (index 0) is code 67 one
 // block lower, so it is handled apart.
 constexpr int16_t kCodes[12] = {67, 17, 68, 18, 69, 70, 20, 71, 21, 65, 15, 66};
-constexpr const char* kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+constexpr const char* kNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                    "F#", "G",  "G#", "A",  "A#", "B"};
 
 }  // namespace
 
@@ -73,7 +74,8 @@ bool Decode(const std::vector<uint8_t>& bytes, SongFile& song, std::string& erro
                      Get16(bytes, at + 4) & 0xFF, Get16(bytes, at + 6) & 0xFF};
         c.modulator = {Get16(bytes, at + 8) & 0xFF, Get16(bytes, at + 10) & 0xFF,
                        Get16(bytes, at + 12) & 0xFF, Get16(bytes, at + 14) & 0xFF};
-        c.enabled = Get16(bytes, 14 + 16 * static_cast<std::size_t>(n) + 2 * static_cast<std::size_t>(k));
+        c.enabled =
+            Get16(bytes, 14 + 16 * static_cast<std::size_t>(n) + 2 * static_cast<std::size_t>(k));
     }
     song.songLength = Get16(bytes, 12 + 16 * static_cast<std::size_t>(n));
     song.events.clear();

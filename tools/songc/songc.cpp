@@ -115,18 +115,30 @@ songc::Operator ParseOperator(const std::vector<std::string>& tokens, int line) 
         }
         const std::string key = tokens[i].substr(0, eq);
         const std::string value = tokens[i].substr(eq + 1);
-        if (key == "tremolo") tremolo = Number(value, line, 0, 1, key);
-        else if (key == "vibrato") vibrato = Number(value, line, 0, 1, key);
-        else if (key == "sustained") sustained = Number(value, line, 0, 1, key);
-        else if (key == "ksr") ksr = Number(value, line, 0, 1, key);
-        else if (key == "mult") mult = Number(value, line, 0, 15, key);
-        else if (key == "scale") scale = Number(value, line, 0, 3, key);
-        else if (key == "level") level = Number(value, line, 0, 63, key);
-        else if (key == "attack") attack = Number(value, line, 0, 15, key);
-        else if (key == "decay") decay = Number(value, line, 0, 15, key);
-        else if (key == "sustain") sustain = Number(value, line, 0, 15, key);
-        else if (key == "release") release = Number(value, line, 0, 15, key);
-        else Error(line, "unknown operator setting '" + key + "'");
+        if (key == "tremolo")
+            tremolo = Number(value, line, 0, 1, key);
+        else if (key == "vibrato")
+            vibrato = Number(value, line, 0, 1, key);
+        else if (key == "sustained")
+            sustained = Number(value, line, 0, 1, key);
+        else if (key == "ksr")
+            ksr = Number(value, line, 0, 1, key);
+        else if (key == "mult")
+            mult = Number(value, line, 0, 15, key);
+        else if (key == "scale")
+            scale = Number(value, line, 0, 3, key);
+        else if (key == "level")
+            level = Number(value, line, 0, 63, key);
+        else if (key == "attack")
+            attack = Number(value, line, 0, 15, key);
+        else if (key == "decay")
+            decay = Number(value, line, 0, 15, key);
+        else if (key == "sustain")
+            sustain = Number(value, line, 0, 15, key);
+        else if (key == "release")
+            release = Number(value, line, 0, 15, key);
+        else
+            Error(line, "unknown operator setting '" + key + "'");
     }
     songc::Operator op;
     op.r20 = tremolo << 7 | vibrato << 6 | sustained << 5 | ksr << 4 | mult;
@@ -296,10 +308,12 @@ SongSource Parse(std::istream& in) {
                 instrument->haveCarrier = true;
             } else if (t[0] == "feedback" && t.size() == 2) {
                 instrument->feedback = Number(t[1], line, 0, 7, "feedback");
-            } else if (t[0] == "connection" && t.size() == 2 && (t[1] == "fm" || t[1] == "additive")) {
+            } else if (t[0] == "connection" && t.size() == 2 &&
+                       (t[1] == "fm" || t[1] == "additive")) {
                 instrument->connection = t[1] == "additive" ? 1 : 0;
             } else {
-                Error(line, "expected modulator, carrier, feedback N, connection fm|additive or end");
+                Error(line,
+                      "expected modulator, carrier, feedback N, connection fm|additive or end");
             }
             continue;
         }
@@ -370,7 +384,8 @@ int TicksFor(int length, int ticksPerQuarter, double tempo, int line) {
     }
     const int multiple = kQuarter / std::gcd(length, kQuarter);
     const double exact = 60.0 / tempo / songc::kTickSeconds;
-    const int steady = std::max(multiple, static_cast<int>(std::lround(exact / multiple)) * multiple);
+    const int steady =
+        std::max(multiple, static_cast<int>(std::lround(exact / multiple)) * multiple);
     char text[200];
     std::snprintf(text, sizeof text,
                   "a note of %d/96 would last %.2f clock ticks at tempo %g (%d ticks a quarter); "
@@ -470,10 +485,10 @@ songc::SongFile Compile(const SongSource& song) {
     // Channels meet only at the loop command: each must take the same time to reach it.
     for (std::size_t k = 1; k < layouts.size(); ++k) {
         if (layouts[k].ticks != layouts[0].ticks) {
-            Error(song.channels[k].line,
-                  "channel '" + song.channels[k].name + "' lasts " +
-                      std::to_string(layouts[k].ticks) + " ticks, channel '" +
-                      song.channels[0].name + "' " + std::to_string(layouts[0].ticks));
+            Error(song.channels[k].line, "channel '" + song.channels[k].name + "' lasts " +
+                                             std::to_string(layouts[k].ticks) +
+                                             " ticks, channel '" + song.channels[0].name + "' " +
+                                             std::to_string(layouts[0].ticks));
         }
     }
     std::size_t rows = 0;

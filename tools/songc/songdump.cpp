@@ -26,7 +26,9 @@ void PrintChannel(const songc::SongFile& song, int k) {
     const int n = static_cast<int>(song.channels.size());
     const auto rows = song.events.size() / static_cast<std::size_t>(n);
     auto word = [&](std::size_t row) -> int {
-        return row < rows ? song.events[row * static_cast<std::size_t>(n) + static_cast<std::size_t>(k)] : 0;
+        return row < rows
+                   ? song.events[row * static_cast<std::size_t>(n) + static_cast<std::size_t>(k)]
+                   : 0;
     };
     int octave = 4;
     int rowTicks = 0;
@@ -47,9 +49,7 @@ void PrintChannel(const songc::SongFile& song, int k) {
         const int p = word(r + 1);
         const bool held = r >= 2 && word(r - 1) < 250;
         switch (e) {
-        case 0:
-            out(".");
-            break;
+        case 0: out("."); break;
         case songc::kRest:
             out("rest:" + std::to_string(songc::TicksForHundredths(p)));
             ticks += songc::TicksForHundredths(p);
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "songdump: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     songc::SongFile song;
     std::string error;
     if (!songc::Decode(bytes, song, error)) {

@@ -14,18 +14,19 @@ uint32_t Mix(uint32_t a, uint32_t b, int weight) {
         return a;
     }
     const uint32_t rb = ((a & 0xFF00FF) * static_cast<uint32_t>(256 - weight) +
-                         (b & 0xFF00FF) * static_cast<uint32_t>(weight)) >> 8;
+                         (b & 0xFF00FF) * static_cast<uint32_t>(weight)) >>
+                        8;
     const uint32_t g = ((a & 0x00FF00) * static_cast<uint32_t>(256 - weight) +
-                        (b & 0x00FF00) * static_cast<uint32_t>(weight)) >> 8;
+                        (b & 0x00FF00) * static_cast<uint32_t>(weight)) >>
+                       8;
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
 // The target pixels [first, last] that show any of the frame pixels lo..hi of one axis.
 void Span(const std::vector<Tap>& taps, int lo, int hi, int& first, int& last) {
-    first = static_cast<int>(
-        std::lower_bound(taps.begin(), taps.end(), lo,
-                         [](const Tap& t, int v) { return t.second < v; }) -
-        taps.begin());
+    first = static_cast<int>(std::lower_bound(taps.begin(), taps.end(), lo,
+                                              [](const Tap& t, int v) { return t.second < v; }) -
+                             taps.begin());
     last = static_cast<int>(std::upper_bound(taps.begin(), taps.end(), hi,
                                              [](int v, const Tap& t) { return v < t.first; }) -
                             taps.begin()) -
@@ -54,7 +55,8 @@ void SharpScaler::Draw(const TrueColourFrame& frame, const PixelTarget& target,
     const int x0 = area.x, x1 = area.x + area.w;  // target columns [x0, x1)
     uint32_t line[320];
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target.pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target.pitch);
         const int py = y - r.y;
         if (py < 0 || py >= r.h) {
             std::fill(row + x0, row + x1, black);
@@ -64,8 +66,7 @@ void SharpScaler::Draw(const TrueColourFrame& frame, const PixelTarget& target,
         // A row that shows the same frame row as the one above it is a copy of that row.
         if (y > area.y && py > 0 && ty.weight == 0 && rows_[py - 1].weight == 0 &&
             rows_[py - 1].first == ty.first) {
-            std::memcpy(row + x0,
-                        base + static_cast<std::ptrdiff_t>(y - 1) * target.pitch + 4 * x0,
+            std::memcpy(row + x0, base + static_cast<std::ptrdiff_t>(y - 1) * target.pitch + 4 * x0,
                         static_cast<std::size_t>(x1 - x0) * 4);
             continue;
         }

@@ -29,32 +29,24 @@ Rect Fit(int w, int h, int across, int down) {
 
 Scaling NextScaling(Scaling s) {
     switch (s) {
-    case Scaling::Aspect:
-        return Scaling::Integer;
-    case Scaling::Integer:
-        return Scaling::Square;
-    default:
-        return Scaling::Aspect;
+    case Scaling::Aspect: return Scaling::Integer;
+    case Scaling::Integer: return Scaling::Square;
+    default: return Scaling::Aspect;
     }
 }
 
 const char* ScalingName(Scaling s) {
     switch (s) {
-    case Scaling::Aspect:
-        return "4:3 SHARP";
-    case Scaling::Integer:
-        return "INTEGER";
-    default:
-        return "SQUARE PIXELS";
+    case Scaling::Aspect: return "4:3 SHARP";
+    case Scaling::Integer: return "INTEGER";
+    default: return "SQUARE PIXELS";
     }
 }
 
 Rect PictureRect(Scaling s, int w, int h) {
     switch (s) {
-    case Scaling::Aspect:
-        return Fit(w, h, 4, 3);
-    case Scaling::Square:
-        return Fit(w, h, 16, 10);
+    case Scaling::Aspect: return Fit(w, h, 4, 3);
+    case Scaling::Square: return Fit(w, h, 16, 10);
     case Scaling::Integer: {
         // The tallest whole multiple that fits, with the width multiple whose ratio to it comes
         // nearest 1.2 (a VGA pixel's height to its width); 4 x 5 on 1080 lines, 5 x 6 at 1200.

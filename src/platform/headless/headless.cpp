@@ -53,23 +53,13 @@ HeadlessState& S() {
 void Execute(const Command& c) {
     HeadlessState& s = S();
     switch (c.kind) {
-    case Command::Kind::Wait:
-        s.nextInstant += c.seconds;
-        break;
-    case Command::Kind::Move:
-        HandMoveTo(2 * c.x, c.y);
-        break;
+    case Command::Kind::Wait: s.nextInstant += c.seconds; break;
+    case Command::Kind::Move: HandMoveTo(2 * c.x, c.y); break;
     // Safer than the original: as in the window, a press is held until the game has read the
     // buttons once, so a script's press and release with no wait between is still seen.
-    case Command::Kind::Down:
-        HandPress(c.button);
-        break;
-    case Command::Kind::Up:
-        HandRelease(c.button);
-        break;
-    case Command::Kind::Key:
-        PushKey(c.text);
-        break;
+    case Command::Kind::Down: HandPress(c.button); break;
+    case Command::Kind::Up: HandRelease(c.button); break;
+    case Command::Kind::Key: PushKey(c.text); break;
     case Command::Kind::Shot:
         if (!WriteShot(c.text)) {
             std::fprintf(stderr, "tessal2-replay: cannot write %s\n", c.text.c_str());
@@ -116,8 +106,8 @@ void RenderUntilNow() {
     if (!s.chip) {
         return;
     }
-    const auto target = static_cast<std::size_t>(
-        std::llround((s.now - s.runStart) * OplChip::kSampleRate));
+    const auto target =
+        static_cast<std::size_t>(std::llround((s.now - s.runStart) * OplChip::kSampleRate));
     if (target > s.samples.size()) {
         RenderSamples(target - s.samples.size());
     }
@@ -199,8 +189,8 @@ void Finish() {
     if (s.chip) {
         RenderUntilNow();
         RenderFadeOut();
-        for (const auto& [path, samples] : {std::pair{&s.wavPath, &s.output},
-                                            std::pair{&s.chipWavPath, &s.samples}}) {
+        for (const auto& [path, samples] :
+             {std::pair{&s.wavPath, &s.output}, std::pair{&s.chipWavPath, &s.samples}}) {
             if (!path->empty() && !WriteWav(*path, *samples)) {
                 std::fprintf(stderr, "tessal2-replay: cannot write %s\n", path->c_str());
             }

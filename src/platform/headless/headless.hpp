@@ -12,12 +12,12 @@ namespace platform::headless {
 struct Command {
     enum class Kind { Wait, Move, Down, Up, Key, Shot, Call };
     Kind kind = Kind::Wait;
-    double seconds = 0;        // Wait
-    int x = 0, y = 0;          // Move, in screen pixels
-    int button = 0;            // Down, Up: 1 left, 2 right
-    std::string text;          // Key: the key as the queue holds it; Shot: the file
+    double seconds = 0;          // Wait
+    int x = 0, y = 0;            // Move, in screen pixels
+    int button = 0;              // Down, Up: 1 left, 2 right
+    std::string text;            // Key: the key as the queue holds it; Shot: the file
     std::function<void()> call;  // Call: a test's own step, run at that instant
-    int line = 0;              // where the script had it
+    int line = 0;                // where the script had it
 };
 
 /// Parses a script; on a malformed line returns false with "line N: ..." in error.

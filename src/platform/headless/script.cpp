@@ -35,9 +35,9 @@ std::string Extended(int scanCode) {
 
 const std::map<std::string, std::string>& NamedKeys() {
     static const std::map<std::string, std::string> keys = {
-        {"Esc", "\x1B"},        {"Enter", "\r"},         {"Backspace", "\b"},
-        {"Space", " "},         {"Tab", "\t"},           {"Left", Extended(75)},
-        {"Right", Extended(77)}, {"Up", Extended(72)},    {"Down", Extended(80)},
+        {"Esc", "\x1B"},         {"Enter", "\r"},      {"Backspace", "\b"},
+        {"Space", " "},          {"Tab", "\t"},        {"Left", Extended(75)},
+        {"Right", Extended(77)}, {"Up", Extended(72)}, {"Down", Extended(80)},
     };
     return keys;
 }
@@ -153,9 +153,9 @@ struct CommandParser {
     Parser parse;
 };
 constexpr CommandParser kParsers[] = {
-    {"type", ParseType}, {"key", ParseKey},       {"wait", ParseWait},
-    {"move", ParseHand}, {"click", ParseHand},    {"rclick", ParseHand},
-    {"down", ParseButton}, {"up", ParseButton},   {"shot", ParseShot},
+    {"type", ParseType},   {"key", ParseKey},    {"wait", ParseWait},
+    {"move", ParseHand},   {"click", ParseHand}, {"rclick", ParseHand},
+    {"down", ParseButton}, {"up", ParseButton},  {"shot", ParseShot},
 };
 
 // One line into commands; returns an error text, empty when the line is good.
@@ -169,8 +169,10 @@ std::string ParseLine(const std::string& raw, int number, std::vector<Command>& 
         return {};
     }
     const std::size_t nameEnd = text.find_first_of(" \t", start);
-    Line l{number, text.substr(start, nameEnd - start),
-           nameEnd == std::string::npos ? "" : text.substr(nameEnd + 1), {}};
+    Line l{number,
+           text.substr(start, nameEnd - start),
+           nameEnd == std::string::npos ? "" : text.substr(nameEnd + 1),
+           {}};
     std::istringstream words(l.rest);
     for (std::string w; words >> w && w[0] != '#';) {
         l.words.push_back(w);

@@ -81,9 +81,9 @@ namespace {
 // blocks are asked for, so a device whose clock runs a few per cent fast or slow keeps every
 // write at the game's time, the latency stays as it is, and the uneven moments are smoothed
 // out: the filter trusts what it has learnt more with every block.
-constexpr double kJitterSeconds = 0.002;        // unevenness of the moments blocks are asked for
-constexpr double kStartRateFraction = 0.03;     // a device's clock is at most this far off
-constexpr double kRateDriftFraction = 1e-6;     // how much its clock may wander a block
+constexpr double kJitterSeconds = 0.002;     // unevenness of the moments blocks are asked for
+constexpr double kStartRateFraction = 0.03;  // a device's clock is at most this far off
+constexpr double kRateDriftFraction = 1e-6;  // how much its clock may wander a block
 // A step of the game's clock against the audio clock larger than this is not unevenness
 // but a stall (the audio thread held up, the device starved): the audio clock makes it up
 // over the next blocks, at most this fraction faster or slower, so the writes of the stall

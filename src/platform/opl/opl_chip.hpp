@@ -61,7 +61,7 @@ private:
     double sampleSeconds_ = 0;  // game time a sample lasts on this device
     // How uncertain the filter is of those two: their variances and covariance.
     double timeVariance_ = 0, covariance_ = 0, rateVariance_ = 0;
-    double lag_ = 0;            // what a stall left the audio clock behind, still to make up
+    double lag_ = 0;  // what a stall left the audio clock behind, still to make up
     bool running_ = false;
     long stillSamples_ = 0;  // samples in a row of the same value, since the last write
     int16_t stillValue_ = 0;

@@ -73,7 +73,8 @@ double OutputStage::Limit(double x) {
         minHead_ = (minHead_ + 1) & kMask;
         --minCount_;
     }
-    const double least = need_[static_cast<std::size_t>(minQueue_[static_cast<std::size_t>(minHead_)] & kMask)];
+    const double least =
+        need_[static_cast<std::size_t>(minQueue_[static_cast<std::size_t>(minHead_)] & kMask)];
 
     released_ = std::min(least, released_ + (1.0 - released_) * kRelease);
     if (1.0 - released_ < kReleaseSnap) {

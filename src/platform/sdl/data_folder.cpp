@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kReadOnly[] = {
-    "standard.vlf", "tsl2_1.vlj",  "tsl2_2.vlj",  "tsl2_3.vlj",  "tsl2_4.vlj",  "tsl2_5.vlj",
-    "Puzzle1.v~l",  "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l", "bin_01.v~l",  "bin_02.v~l",
-    "bin_03.v~l",
+    "standard.vlf", "tsl2_1.vlj",  "tsl2_2.vlj",  "tsl2_3.vlj",  "tsl2_4.vlj",
+    "tsl2_5.vlj",   "Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l",
+    "bin_01.v~l",   "bin_02.v~l",  "bin_03.v~l",
 };
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
 
@@ -115,8 +115,8 @@ bool EnterDataFolder(const std::string& folder, const std::string& installedData
             return SetUpFails("cannot copy " + original.string() + " to " + copy.string(), error);
         }
         // The installed copy is read-only; the player's own must not be.
-        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, error);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        error);
         if (error) {
             return SetUpFails("cannot make " + copy.string() + " writable", error);
         }

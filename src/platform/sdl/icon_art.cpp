@@ -35,7 +35,7 @@ constexpr double kShadeSpan = 56;
 // whole pixels, knobs of a whole number of pixels in radius on a pixel corner with their necks
 // centred under them, and an outline of whole pixels, so they stay crisp instead of smeared.
 struct Shapes {
-    Box boxes[3];  // body, top neck, right neck
+    Box boxes[3];       // body, top neck, right neck
     Circle circles[2];  // top knob, right knob
     double outline;
 };

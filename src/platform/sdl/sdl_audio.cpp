@@ -41,19 +41,19 @@ struct Write {
 
 struct AudioState {
     SDL_AudioDeviceID device = 0;
-    std::unique_ptr<TimedOpl> chip;  // audio thread only, once the device runs
-    OutputStage stage;               // audio thread only, once the device runs
+    std::unique_ptr<TimedOpl> chip;    // audio thread only, once the device runs
+    OutputStage stage;                 // audio thread only, once the device runs
     std::vector<int16_t> chipSamples;  // audio thread's
     std::atomic<bool> closing{false};  // the sound is stopping: fade out
     std::atomic<bool> silent{false};   // a whole block of silence made after the fade
-    std::atomic<int> volume{100};    // per cent, set by the player's keys
+    std::atomic<int> volume{100};      // per cent, set by the player's keys
     std::atomic<bool> muted{false};
     double counterRate = 1;
 
     // Game thread to audio thread.
     std::mutex mutex;
     std::vector<Write> incoming;
-    std::vector<Write> taken;  // audio thread's side of the swap
+    std::vector<Write> taken;            // audio thread's side of the swap
     std::atomic<double> clockOffset{0};  // game seconds minus counter seconds
     std::atomic<bool> haveOffset{false};
 

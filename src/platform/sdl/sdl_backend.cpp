@@ -17,13 +17,13 @@
 
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
-#include "platform/sdl/icon_art.hpp"
-#include "platform/machine.hpp"
-#include "platform/platform.hpp"
-#include "platform/sdl/sdl_audio.hpp"
-#include "platform/sdl/sdl_video.hpp"
 #include "platform/display/window_layout.hpp"
 #include "platform/idle_watch.hpp"
+#include "platform/machine.hpp"
+#include "platform/platform.hpp"
+#include "platform/sdl/icon_art.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_video.hpp"
 
 namespace platform::sdl {
 namespace {
@@ -35,7 +35,7 @@ constexpr double kPumpSeconds = 0.001;
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    double dayStart = 0;    // time of day when the window opened
+    double dayStart = 0;  // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
     uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
@@ -152,9 +152,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         return;
     case SDLK_F9:
     case SDLK_F10:
-    case SDLK_F11:
-        SoundKey(k);
-        return;
+    case SDLK_F11: SoundKey(k); return;
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();
         Notice(folder.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED", Now());
@@ -185,9 +183,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        win.quit = true;
-        break;
+    case SDL_QUIT: win.quit = true; break;
     case SDL_MOUSEMOTION:
         HandAt(e.motion.x, e.motion.y);
         win.inputArrived = true;
@@ -199,7 +195,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         const int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
                         : e.button.button == SDL_BUTTON_RIGHT ? 2
-                                                               : 0;
+                                                              : 0;
         HandAt(e.button.x, e.button.y);
         if (bit != 0 && e.type == SDL_MOUSEBUTTONDOWN) {
             HandPress(bit);
@@ -228,8 +224,7 @@ void HandleEvent(const SDL_Event& e) {
             win.mustPresent = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -314,8 +309,8 @@ bool Open() {
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
     std::vector<uint32_t> icon = IconPixels(64);
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(win.window, surface);
         SDL_FreeSurface(surface);
     }

@@ -25,7 +25,7 @@ namespace platform::sdl {
 /// What the window has done: for the benchmarks.
 struct Stats {
     int presents = 0;
-    double firstPicture = -1;  // seconds from opening the window to the first lit frame
+    double firstPicture = -1;             // seconds from opening the window to the first lit frame
     std::vector<double> motionToPresent;  // seconds from a mouse motion to the frame showing it
 };
 const Stats& GetStats();

@@ -58,9 +58,7 @@ void Notice(const std::string& text) { tessal_page_notice(text.c_str()); }
 
 void Command(PageCommand command) {
     switch (command) {
-    case PageCommand::ToggleMute:
-        Notice(AudioToggleMute() ? "Sound muted" : "Sound on");
-        break;
+    case PageCommand::ToggleMute: Notice(AudioToggleMute() ? "Sound muted" : "Sound on"); break;
     case PageCommand::VolumeDown:
     case PageCommand::VolumeUp:
         Notice("Volume " +
@@ -72,9 +70,7 @@ void Command(PageCommand command) {
 
 void HandleEvent(const int32_t* e) {
     switch (static_cast<PageEvent>(e[0])) {
-    case PageEvent::Move:
-        HandAt(e[1], e[2]);
-        break;
+    case PageEvent::Move: HandAt(e[1], e[2]); break;
     case PageEvent::Press:
         HandAt(e[2], e[3]);
         HandPress(e[1]);
@@ -96,9 +92,7 @@ void HandleEvent(const int32_t* e) {
         VideoResize(e[1], e[2]);
         page.mustPresent = true;
         break;
-    case PageEvent::Command:
-        Command(static_cast<PageCommand>(e[1]));
-        break;
+    case PageEvent::Command: Command(static_cast<PageCommand>(e[1])); break;
     }
     page.inputArrived = true;
 }

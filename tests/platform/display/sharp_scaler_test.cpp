@@ -46,8 +46,10 @@ TEST(SharpScaler, EveryFramePixelShowsWholeAndTheBarsAreBlack) {
     struct Case {
         Scaling scaling;
         int w, h;
-    } cases[] = {{Scaling::Aspect, 960, 720},  {Scaling::Aspect, 1920, 1080},
-                 {Scaling::Integer, 1920, 1080}, {Scaling::Square, 1000, 700},
+    } cases[] = {{Scaling::Aspect, 960, 720},
+                 {Scaling::Aspect, 1920, 1080},
+                 {Scaling::Integer, 1920, 1080},
+                 {Scaling::Square, 1000, 700},
                  {Scaling::Aspect, 640, 480}};
     static TrueColourFrame frame;
     FillPattern(frame);

@@ -34,8 +34,8 @@ TEST(Runner, MalformedScriptIsRefusedBeforeTheGameStarts) {
 
 TEST(Runner, WithoutAMousePrintsTwoLinesAndTouchesNoFile) {
     GameFolder folder;
-    const std::string log = folder.Path() + "/../" +
-                            std::filesystem::path(folder.Path()).filename().string() + ".log";
+    const std::string log =
+        folder.Path() + "/../" + std::filesystem::path(folder.Path()).filename().string() + ".log";
     const int status = RunReplay(folder.Path(), "--no-mouse --text-log '" + log + "'", "wait 5\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(ReadAll(log), "Have you just awakened from a 10 year coma or are\n"
@@ -72,8 +72,7 @@ TEST(Runner, APressAndReleaseWithNoWaitBetweenIsSeen) {
     folder.CopyAllData();
     const std::string title = "wait 5\nmove 150 113\nwait 0.2\n";
     ASSERT_EQ(RunReplay(folder.Path(), "", title + "shot title.png\n"), 100);
-    ASSERT_EQ(RunReplay(folder.Path(), "", title + "click 150 113\nwait 5\nshot click.png\n"),
-              100);
+    ASSERT_EQ(RunReplay(folder.Path(), "", title + "click 150 113\nwait 5\nshot click.png\n"), 100);
     ASSERT_EQ(RunReplay(folder.Path(), "", title + "down left\nup left\nwait 5\nshot quick.png\n"),
               100);
     EXPECT_NE(folder.Read("click.png"), folder.Read("title.png"));  // the picture chooser

@@ -123,8 +123,8 @@ TEST(TimedOplTest, NotesKeepTheirTimeOnADeviceClockUpToTwoPercentOff) {
         Device device;
         device.rate = rate;
         device.jitter = 0.001;
-        const std::vector<double> late =
-            Lateness(Play(Notes(100.0, spacing, count), 100.0, 12.0, device), 100.0, spacing, count);
+        const std::vector<double> late = Lateness(
+            Play(Notes(100.0, spacing, count), 100.0, 12.0, device), 100.0, spacing, count);
         for (std::size_t k = 0; k < late.size(); ++k) {
             EXPECT_NEAR(late[k], 0.0, 0.001) << "device rate " << rate << ", note " << k;
         }
@@ -211,7 +211,8 @@ TEST(TimedOplTest, NotesSoundAfterALongSilence) {
     // notes: they start where they would have started anyway.
     Device device;
     device.jitter = 0.002;
-    const std::vector<long> onsets = Onsets(Play(Notes(100.0 + 3.0, 0.25, 4), 100.0, 5.0, device).samples);
+    const std::vector<long> onsets =
+        Onsets(Play(Notes(100.0 + 3.0, 0.25, 4), 100.0, 5.0, device).samples);
     ASSERT_EQ(onsets.size(), 4u);
     const double firstNote = 3.5 + kLatency;  // after the start of play, in seconds
     EXPECT_NEAR(onsets[0] / kRate, firstNote, 0.002);

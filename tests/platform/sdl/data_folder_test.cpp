@@ -30,9 +30,9 @@ std::string Get(const fs::path& file) {
 
 // Every file an installed game holds, each with a little content.
 constexpr const char* kInstalled[] = {
-    "standard.vlf", "tsl2_1.vlj",  "tsl2_2.vlj",  "tsl2_3.vlj",  "tsl2_4.vlj", "tsl2_5.vlj",
-    "Puzzle1.v~l",  "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l", "bin_01.v~l", "bin_02.v~l",
-    "bin_03.v~l",   "ptimes.vl!",  "piecedat.vl!",
+    "standard.vlf", "tsl2_1.vlj",  "tsl2_2.vlj",  "tsl2_3.vlj",  "tsl2_4.vlj",
+    "tsl2_5.vlj",   "Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l", "Puzzle4.v~l",
+    "bin_01.v~l",   "bin_02.v~l",  "bin_03.v~l",  "ptimes.vl!",  "piecedat.vl!",
 };
 
 void Install(const fs::path& installed, const std::string& except = "") {
@@ -195,8 +195,8 @@ TEST(DataFolder, PicturesFolderFromTheDesktopsList) {
          "/home/ann/Bilder"},
         {"a full path", "XDG_PICTURES_DIR=\"/data/pics\"\r\n", "/data/pics"},
         {"the home itself", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann"},
-        {"comments and other folders only", "# XDG_PICTURES_DIR=\"$HOME/No\"\nXDG_MUSIC_DIR=\"$HOME/M\"\n",
-         ""},
+        {"comments and other folders only",
+         "# XDG_PICTURES_DIR=\"$HOME/No\"\nXDG_MUSIC_DIR=\"$HOME/M\"\n", ""},
         {"a relative path is no folder", "XDG_PICTURES_DIR=\"Pics\"\n", ""},
         {"the last line counts", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",
          "/home/ann/B"},

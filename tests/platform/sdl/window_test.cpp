@@ -132,7 +132,8 @@ protected:
                 const std::string& errors = "") {
         game_ = fork();
         if (game_ == 0) {
-            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
+            setenv("LSAN_OPTIONS",
+                   "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
             setenv("HOME", folder_.Path().c_str(), 1);
             for (const auto& [name, value] : environment) {
                 if (value.empty()) {
@@ -154,7 +155,8 @@ protected:
 
     void FindWindow() {
         for (int i = 0; i < 100 && window_.empty(); ++i) {
-            window_ = Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
+            window_ =
+                Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
             std::this_thread::sleep_for(100ms);
         }
         ASSERT_FALSE(window_.empty()) << "no game window";
@@ -167,7 +169,7 @@ protected:
 
     void MoveTo(int x, int y) {
         Shell("xdotool mousemove --window " + window_ + " " + std::to_string(WindowX(x)) + " " +
-            std::to_string(WindowY(y)));
+              std::to_string(WindowY(y)));
         std::this_thread::sleep_for(60ms);
     }
     void Press() { Shell("xdotool mousedown 1"), std::this_thread::sleep_for(120ms); }
@@ -194,8 +196,7 @@ protected:
     // Takes screenshots until one shows what the check looks for (and, when still, the same
     // picture as the shot 200 ms before it, more than three clock ticks: a fade has ended), for
     // at most 30 s; returns that shot.
-    template <typename Check>
-    Picture ShotWhen(const char* what, Check check, bool still = false) {
+    template <typename Check> Picture ShotWhen(const char* what, Check check, bool still = false) {
         const auto end = std::chrono::steady_clock::now() + 30s;
         Picture previous;
         for (;;) {
@@ -260,7 +261,7 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
     const std::string sound = folder_.Path() + "/sound.raw";
     StartGame(sound);
     std::this_thread::sleep_for(4000ms);  // the title song plays
-    kill(game_, SIGTERM);  // as the close button does: SDL makes it a quit event
+    kill(game_, SIGTERM);                 // as the close button does: SDL makes it a quit event
     EXPECT_EQ(WaitForExit(), 0);
     const std::vector<float> s = ReadSound(sound);
     const std::size_t block = 1024, rate = 49716;
@@ -299,20 +300,23 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
 
     Click(150, 113);
     // The chooser's buttons in the panel browns, and its picture faded in.
-    ShotWhen("the picture chooser", [](const Picture& p) {
-        return At(p, 90, 22) == Widened(30, 20, 3);
-    }, true);
+    ShotWhen(
+        "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
+        true);
 
     Click(100, 28);  // OK
-    ShotWhen("the size chooser's DONE button", [](const Picture& p) {
-        return At(p, 121, 177) == Widened(7, 7, 7);
-    }, true);
+    ShotWhen(
+        "the size chooser's DONE button",
+        [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
 
     Click(150, 186);  // DONE: a 50-piece game
     // The Pieces frame, and the puzzle area emptied once the pieces are cut.
-    ShotWhen("the play screen with an empty puzzle area", [](const Picture& p) {
-        return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
-    }, true);
+    ShotWhen(
+        "the play screen with an empty puzzle area",
+        [](const Picture& p) {
+            return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+        },
+        true);
 
     Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
     ShotWhen("a piece in the Pieces frame", [](const Picture& p) {
@@ -328,9 +332,8 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     // Take it (the frame empties) and drag it into the puzzle area, then drop it there.
     MoveTo(277, 25);
     Press();
-    ShotWhen("the Pieces frame emptied by the press", [](const Picture& p) {
-        return At(p, 277, 25) == 0u;
-    });
+    ShotWhen("the Pieces frame emptied by the press",
+             [](const Picture& p) { return At(p, 277, 25) == 0u; });
     for (int step = 1; step <= 10; ++step) {
         MoveTo(262 - 14 * step, 45 + 5 * step);
     }
@@ -346,9 +349,9 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     });
 
     Key("Escape");  // quits without a question, to the farewell on a cleared screen
-    ShotWhen("the farewell, the play screen gone", [](const Picture& p) {
-        return At(p, 261, 20) == 0u && At(p, 136, 110) == 0u;
-    }, true);
+    ShotWhen(
+        "the farewell, the play screen gone",
+        [](const Picture& p) { return At(p, 261, 20) == 0u && At(p, 136, 110) == 0u; }, true);
     Key("space");  // a key ends the farewell
     EXPECT_EQ(WaitForExit(), 0);
 }
@@ -370,7 +373,8 @@ int NoticeWidthFor(const std::string& text) { return static_cast<int>(text.size(
 // of frame to wait for.
 TEST_F(WindowTest, SoundKeysAnswerAtOnceOnAStillScreen) {
     StartGame();
-    ShotWhen("the title at rest", [](const Picture&) { return true; }, true);
+    ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
     std::this_thread::sleep_for(2500ms);  // any notice of the start has gone
     ASSERT_EQ(NoticeWidth(Shot()), 0);
     Key("F9");
@@ -392,7 +396,8 @@ TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
     FindWindow();
     EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE"));
     std::this_thread::sleep_for(2500ms);
-    ShotWhen("the title at rest", [](const Picture& p) { return NoticeWidth(p) == 0; }, true);
+    ShotWhen(
+        "the title at rest", [](const Picture& p) { return NoticeWidth(p) == 0; }, true);
     for (const char* key : {"F9", "F10", "F11"}) {
         SCOPED_TRACE(key);
         Key(key);
@@ -439,13 +444,25 @@ TEST_F(WindowTest, EveryScreenshotKeyWritesItsOwnFiles) {
     std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     Launch({{"SDL_AUDIODRIVER", "dummy"}, {"XDG_PICTURES_DIR", ""}, {"XDG_CONFIG_HOME", ""}});
     FindWindow();
-    ShotWhen("the title at rest", [](const Picture&) { return true; }, true);
+    ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
     for (int press = 0; press < 3; ++press) {
         Key("F12");
     }
-    std::this_thread::sleep_for(1500ms);
-    int pictures = 0, frames = 0;
+    // Each picture shows under its name only once it is whole; a busy machine may take a while.
     std::error_code ignored;
+    for (int waited = 0; waited < 200; ++waited) {
+        int whole = 0;
+        for (const auto& entry : fs::directory_iterator(home / "Bilder", ignored)) {
+            whole += entry.path().filename().string().ends_with(".png");
+        }
+        if (whole >= 6) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);  // time for a seventh file, which must not come
+    int pictures = 0, frames = 0;
     for (const auto& entry : fs::directory_iterator(home / "Bilder", ignored)) {
         const std::string name = entry.path().filename().string();
         frames += name.ends_with("-320x200.png");
@@ -478,7 +495,8 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsWithStatus1) {
         const std::string errors = folder.Path() + "/errors.txt";
         const pid_t game = fork();
         if (game == 0) {
-            setenv("LSAN_OPTIONS", "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
+            setenv("LSAN_OPTIONS",
+                   "suppressions=" TESSAL_SOURCE_DIR "/tests/platform/sdl/lsan.supp", 1);
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("SDL_VIDEODRIVER");
             setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The input services' state and its start-up values.
+#include "input/input_state.hpp"
+
+namespace input {
+
+InputState state;
+
+void ResetInput() { state = InputState{}; }
+
+}  // namespace input

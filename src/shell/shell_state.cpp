@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game shell's state and its start-up values.
+#include "shell/shell_state.hpp"
+
+namespace shell {
+
+TitleArt titleArt;
+
+void ResetShell() { titleArt = TitleArt{}; }
+
+}  // namespace shell
