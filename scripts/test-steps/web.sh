@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web build's tests, a step of scripts/test.sh (and runnable alone): builds the page
-# (scripts/web.sh) with the data, the runner and the desktop's chip renderer of a native build
-# tree of its own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another),
-# then checks the page's FM chip against the desktop's under Node.js and plays the page in
-# headless Chromium (puppeteer-core, installed from tests/web/package-lock.json).
+# (scripts/web.sh) with the data and the desktop's chip renderer of a native build tree of its
+# own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another), then checks the
+# page's FM chip against the desktop's under Node.js and plays the page in headless Chromium
+# (puppeteer-core, installed from tests/web/package-lock.json).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
@@ -27,16 +27,15 @@ quietly() {
 if command -v npm >/dev/null; then quietly scripts/setup.sh; else quietly scripts/setup.sh npm; fi
 began=$SECONDS
 [[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
-quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-replay tessal2-chip-render
+quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-chip-render
 native=$((SECONDS - began))
 TESSAL_HOST_BUILD=$host quietly scripts/web.sh --build-only
-echo "web: the native runner in $native s, the page in $((SECONDS - began - native)) s"
+echo "web: the desktop's chip in $native s, the data and the page in $((SECONDS - began - native)) s"
 
 web=$here/tests/web
 if [[ ! -f "$web/node_modules/.package-lock.json" ||
       "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]]; then
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
-node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render" \
-    "$host/tessal2-replay" "$host/data"
-node "$web/browser_test.mjs" build-web "$host/tessal2-replay" "$host/data"
+node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
+node "$web/browser_test.mjs" build-web

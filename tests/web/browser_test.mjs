@@ -1,42 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web build played in headless Chromium as a player would: the title as the desktop's
-// runner draws it, read back from the canvas; the sound started by the first click; Begin game
+// runner draws it (its golden screen), read back from the canvas; the sound started by the first click; Begin game
 // to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
 // the browser's storage; the page reloaded and the saved game loaded again; a save that storage
 // refuses is told on the screen; no console errors.
 //
-//   node browser_test.mjs SITE REPLAY DATA
+//   node browser_test.mjs SITE
 //
-// SITE is build-web/, REPLAY the native tessal2-replay, DATA the native build's data/.
+// SITE is build-web/; the title is compared with the golden screen of it (tests/golden).
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { at, frame, launch, readShot, serve, sleep, until } from './browser.mjs';
 
-const [site, replay, data] = process.argv.slice(2).map((p) => p && resolve(p));
-if (!site || !replay || !data) {
-  console.error('usage: node browser_test.mjs SITE REPLAY DATA');
+const [site] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!site) {
+  console.error('usage: node browser_test.mjs SITE');
   process.exit(2);
 }
 
-// The title screen as the desktop's game draws it, from the headless runner.
-function desktopTitle() {
-  const folder = mkdtempSync(join(tmpdir(), 'tessal2-title-'));
-  try {
-    cpSync(data, folder, { recursive: true });
-    writeFileSync(join(folder, 'script.txt'), 'wait 2\nshot title.png\n');
-    try {
-      execFileSync(replay, ['script.txt'], { cwd: folder });
-    } catch (ended) {
-      if (ended.status !== 100) throw ended;  // 100: the script ended first, as meant
-    }
-    return readShot(join(folder, 'title.png'));
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
+// The title screen as the desktop's runner draws it: its golden screen.
+const desktopTitle = () =>
+  readShot(fileURLToPath(new URL('../golden/want/title.png', import.meta.url)));
 
 // Colours as the DAC's 6-bit values widened to 8 bits.
 const kPanelFrame = 0x593C10;  // the play screen's frames: register 255, (22, 15, 4)

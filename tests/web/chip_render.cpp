@@ -5,13 +5,16 @@
 //
 //   tessal2-chip-render LOG SECONDS CHIP OUT
 //
-// LOG holds the runner's --opl-log lines (seconds, register and value in hex). CHIP gets
+// LOG holds the runner's --opl-log lines (seconds, register and value in hex; lines that start
+// with # are comments). CHIP gets
 // SECONDS of the chip's own samples at its rate (mono, 16-bit little-endian), OUT the output
 // stage's samples made from them (32-bit floats, little-endian).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/opl/opl_chip.hpp"
@@ -43,8 +46,13 @@ int main(int argc, char** argv) {
     }
     std::ifstream log(argv[1]);
     std::vector<Write> writes;
-    Write w{};
-    while (log >> w.seconds >> std::hex >> w.reg >> w.value >> std::dec) {
+    for (std::string line; std::getline(log, line);) {
+        Write w{};
+        std::istringstream fields(line);
+        if (line.empty() || line[0] == '#' ||
+            !(fields >> w.seconds >> std::hex >> w.reg >> w.value)) {
+            continue;
+        }
         writes.push_back(w);
     }
     const long blocks =

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's FM chip under Node.js gives the desktop's samples, sample for sample:
-// one register log of the title song (made by the desktop's runner) through the page's
-// tessal_chip.wasm and through the desktop's chip (tessal2-chip-render), on one schedule; the
-// chip's own samples alike, and the output stage's made from them alike to the bit.
+// one register log of the title song (title_song.opl, made by the desktop's runner) through
+// the page's tessal_chip.wasm and through the desktop's chip (tessal2-chip-render), on one
+// schedule; the chip's own samples alike, and the output stage's made from them alike to the
+// bit.
 //
-//   node chip_test.mjs CHIP_WASM RENDER REPLAY DATA
+//   node chip_test.mjs CHIP_WASM RENDER
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const [wasm, render, replay, data] = process.argv.slice(2).map((p) => p && resolve(p));
-if (!wasm || !render || !replay || !data) {
-  console.error('usage: node chip_test.mjs CHIP_WASM RENDER REPLAY DATA');
+const [wasm, render] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!wasm || !render) {
+  console.error('usage: node chip_test.mjs CHIP_WASM RENDER');
   process.exit(2);
 }
+const logFile = fileURLToPath(new URL('title_song.opl', import.meta.url));
 const kRate = 49716, kBlock = 128, kLatency = 0.040, kSeconds = 20;
 
 // As tessal2-chip-render asks: the block's time plus the latency, moved by up to 2.5 ms.
@@ -23,18 +26,12 @@ const askedAt = (k) => kLatency + (k * kBlock) / kRate + (((k * 7919) % 11) - 5)
 
 const folder = mkdtempSync(join(tmpdir(), 'tessal2-chip-'));
 try {
-  cpSync(data, folder, { recursive: true });
-  writeFileSync(join(folder, 'script.txt'), `wait ${kSeconds}\n`);
-  try {
-    execFileSync(replay, ['--opl-log', 'opl.txt', 'script.txt'], { cwd: folder });
-  } catch (ended) {
-    if (ended.status !== 100) throw ended;  // 100: the script ended first, as meant
-  }
-  const log = readFileSync(join(folder, 'opl.txt'), 'utf8').trim().split('\n').map((line) => {
-    const [seconds, reg, value] = line.split(' ');
-    return [Number(seconds), parseInt(reg, 16), parseInt(value, 16)];
-  });
-  execFileSync(render, [join(folder, 'opl.txt'), String(kSeconds), join(folder, 'chip.raw'),
+  const log = readFileSync(logFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
+      .map((line) => {
+        const [seconds, reg, value] = line.split(' ');
+        return [Number(seconds), parseInt(reg, 16), parseInt(value, 16)];
+      });
+  execFileSync(render, [logFile, String(kSeconds), join(folder, 'chip.raw'),
     join(folder, 'out.raw')]);
   const chipRaw = readFileSync(join(folder, 'chip.raw')), outRaw = readFileSync(join(folder, 'out.raw'));
   const desktop = new Int16Array(chipRaw.buffer.slice(chipRaw.byteOffset, chipRaw.byteOffset + chipRaw.length));
