@@ -15,7 +15,8 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
 sources=$(cd "$here" && git ls-files --cached --others --exclude-standard 'src/*.cpp' 'app/*.cpp' \
     2>/dev/null || find src app -name '*.cpp')
 count=$(wc -w <<<"$sources")
-if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet $(printf "$here/%s " $sources) \
+# At a lower priority: the build that ctest waits for comes first on a machine of few cores.
+if ! nice -n 10 run-clang-tidy -p "$build" -j "$(nproc)" -quiet $(printf "$here/%s " $sources) \
     >"$build/tidy.log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E 'warning:|error:' | sort -u || tail -40 "$build/tidy.log"
     echo "clang-tidy: findings in the game's sources (above)"
