@@ -26,10 +26,12 @@ quietly() {
 
 if command -v npm >/dev/null; then quietly scripts/setup.sh; else quietly scripts/setup.sh npm; fi
 began=$SECONDS
+# The builds at a lower priority than the test command's own, which ctest waits for; the
+# browser test itself at the normal one, as its waits are timed.
 [[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
-quietly cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-chip-render
+quietly nice -n 10 cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-chip-render
 native=$((SECONDS - began))
-TESSAL_HOST_BUILD=$host quietly scripts/web.sh --build-only
+TESSAL_HOST_BUILD=$host quietly nice -n 10 scripts/web.sh --build-only
 echo "web: the desktop's chip in $native s, the data and the page in $((SECONDS - began - native)) s"
 
 web=$here/tests/web
