@@ -90,8 +90,8 @@ protected:
         if (xvfb_ == 0) {
             close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0",
+                   "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
@@ -130,6 +130,8 @@ protected:
     // one), its standard error into `errors` when given.
     void Launch(const std::vector<std::pair<std::string, std::string>>& environment,
                 const std::string& errors = "") {
+        environment_ = environment;
+        errors_ = errors;
         game_ = fork();
         if (game_ == 0) {
             setenv("LSAN_OPTIONS",
@@ -153,8 +155,23 @@ protected:
         }
     }
 
+    // Waits for the game's window. While the rest of the suite keeps the machine busy, the game
+    // has now and then (once in some runs of the whole suite, never in hundreds of starts of
+    // the window tests alone) found the fresh server not answering and ended at once, saying
+    // so. A test here is about the window, not about that start, so the game is started once
+    // more; a second end before the window opens fails the test.
     void FindWindow() {
+        bool startedAgain = false;
         for (int i = 0; i < 100 && window_.empty(); ++i) {
+            int status = 0;
+            if (game_ > 0 && waitpid(game_, &status, WNOHANG) == game_) {
+                game_ = -1;
+                ASSERT_FALSE(startedAgain) << "the game ended twice before its window opened";
+                startedAgain = true;
+                std::fprintf(stderr, "the game ended before its window opened; started again\n");
+                Launch(environment_, errors_);
+                i = 0;
+            }
             window_ =
                 Shell("xdotool search --onlyvisible --name 'Tessal II' 2>/dev/null | head -n1");
             std::this_thread::sleep_for(100ms);
@@ -231,6 +248,8 @@ protected:
 
     testing_support::GameFolder folder_;
     std::string display_, window_;
+    std::vector<std::pair<std::string, std::string>> environment_;  // of the last launch
+    std::string errors_;
     pid_t xvfb_ = -1, game_ = -1;
     int shots_ = 0;
 };
