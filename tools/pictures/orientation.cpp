@@ -3,6 +3,7 @@
 // photograph's EXIF data, and the image turned upright by it.
 #include "orientation.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -75,11 +76,19 @@ void TurnUpright(RgbaImage& image, int orientation) {
     const int width = quarter ? image.height : image.width;
     const int height = quarter ? image.width : image.height;
     std::vector<uint8_t> upright(image.pixels.size());
-    uint8_t* to = upright.data();
-    for (int y = 0; y < height; ++y) {
-        std::ptrdiff_t from = walk.start + y * walk.down;
-        for (int x = 0; x < width; ++x, from += walk.right, to += 4) {
-            std::memcpy(to, &image.pixels[static_cast<std::size_t>(from) * 4], 4);
+    // In tiles, so that a quarter turn reads a few stored rows at a time, not all of them for
+    // every upright row.
+    constexpr int kTile = 64;
+    for (int top = 0; top < height; top += kTile) {
+        for (int left = 0; left < width; left += kTile) {
+            for (int y = top; y < std::min(top + kTile, height); ++y) {
+                std::ptrdiff_t from = walk.start + y * walk.down + left * walk.right;
+                uint8_t* to = &upright[(static_cast<std::size_t>(y) * width + left) * 4];
+                for (int x = left; x < std::min(left + kTile, width);
+                     ++x, from += walk.right, to += 4) {
+                    std::memcpy(to, &image.pixels[static_cast<std::size_t>(from) * 4], 4);
+                }
+            }
         }
     }
     image.width = width;
