@@ -244,9 +244,10 @@ TEST(PlayerPicture, TheSmallestImageTakenIsThePuzzlesOwnSize) {
     EXPECT_EQ(bytes.size(), 46208u);
 }
 
-// The photograph every way of storing it below must give: flat squares of 16 x 16 pixels in at
-// most 256 colours, red growing to the right, green downwards, blue in a slanting pattern, and
-// a few black squares at the top left.
+// The photograph every way of storing it below must give: flat squares of 16 x 16 pixels, red
+// growing to the right, green downwards, blue in a slanting pattern, and a few black squares at
+// the top left. Its 160 colours all find a register of their own, so that a JPEG's colours a
+// step or two off still come out as the same registers, nearly everywhere.
 RgbaImage Squares() {
     RgbaImage image;
     image.width = 640;
@@ -448,7 +449,7 @@ TEST_P(StoredPhotoTest, GivesThePictureOfTheUprightPhotograph) {
     if (photo.match == Match::kSameBytes) {
         EXPECT_TRUE(made == wanted) << "the puzzle picture differs from the upright photograph's";
     } else {
-        ExpectAlike(made, wanted, 4);
+        ExpectAlike(made, wanted, 4);  // a step of the DAC
     }
 }
 
