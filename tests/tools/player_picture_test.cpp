@@ -334,9 +334,9 @@ std::string JpegExif(int orientation, bool bigEndian) {
 enum class PngKind { kGrey, kRgba, kRgb16, kPalette };
 
 // An image as a PNG of the given kind (grey from the red), with an eXIf chunk when `exif` is
-// not empty.
+// not empty: before the pixels, or after them.
 void WritePngAs(const std::string& path, const RgbaImage& image, PngKind kind,
-                const std::string& exif = "") {
+                const std::string& exif = "", bool exifAfterPixels = false) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -375,16 +375,24 @@ void WritePngAs(const std::string& path, const RgbaImage& image, PngKind kind,
     if (kind == PngKind::kPalette) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     }
-    if (!exif.empty()) {
-        png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()),
-                       reinterpret_cast<png_bytep>(const_cast<char*>(exif.data())));
+    const auto putExif = [&] {
+        if (!exif.empty()) {
+            png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()),
+                           reinterpret_cast<png_bytep>(const_cast<char*>(exif.data())));
+        }
+    };
+    if (!exifAfterPixels) {
+        putExif();
     }
     png_write_info(png, info);
     const std::size_t rowBytes = out.size() / image.height;
     for (int y = 0; y < image.height; ++y) {
         png_write_row(png, &out[y * rowBytes]);
     }
-    png_write_end(png, nullptr);
+    if (exifAfterPixels) {
+        putExif();
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
 }
@@ -468,10 +476,11 @@ std::vector<StoredPhoto> StoredPhotos() {
     std::vector<StoredPhoto> photos;
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const bool bigEndian = orientation % 2 == 1;
+        // The quarter turns' eXIf chunk comes after the pixels.
         photos.push_back({"Turned" + std::to_string(orientation) + ".png",
                           [=](const std::string& path, const RgbaImage& upright) {
                               WritePngAs(path, StoredAs(upright, orientation), PngKind::kRgba,
-                                         Exif(orientation, bigEndian));
+                                         Exif(orientation, bigEndian), orientation >= 5);
                           },
                           Match::kSameBytes});
         // An XMP packet comes first, in an APP1 segment of its own.
