@@ -4,7 +4,7 @@
 # (scripts/web.sh) with the data and the desktop's chip renderer of a native build tree of its
 # own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another), then checks the
 # page's FM chip against the desktop's under Node.js and plays the page in headless Chromium
-# (puppeteer-core, installed from tests/web/package-lock.json).
+# (puppeteer-core, installed from tests/web/package-lock.json), with a mouse and by touch.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
@@ -41,3 +41,4 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
 node "$web/browser_test.mjs" build-web
+node "$web/touch_test.mjs" build-web
