@@ -375,6 +375,119 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Every key-on of a register log ("seconds register value" a line) by channel, in seconds from
+// the log's first key-on, up to `seconds` after it.
+std::vector<std::vector<double>> KeyOns(const std::string& path, double seconds) {
+    std::vector<std::vector<double>> channels(9);
+    std::ifstream in(path);
+    double t = 0, first = -1;
+    unsigned reg = 0, value = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (std::sscanf(line.c_str(), "%lf %x %x", &t, &reg, &value) != 3 || reg < 0xB0 ||
+            reg > 0xB8 || (value & 0x20) == 0) {
+            continue;
+        }
+        first = first < 0 ? t : first;
+        if (t - first <= seconds) {
+            channels[reg - 0xB0].push_back(t - first);
+        }
+    }
+    return channels;
+}
+
+// With the pointer left alone the window's loop sleeps between clock ticks; the title song
+// keeps its beat all the same: every voice keys its notes on when the runner, which never
+// sleeps, does.
+TEST_F(WindowTest, TheTitleSongKeepsItsBeatWhileTheWindowSleeps) {
+    const std::string log = folder_.Path() + "/window-opl.txt";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_OPL_LOG", log}});
+    FindWindow();
+    ASSERT_EQ(testing_support::RunReplay(folder_.Path(), "--opl-log runner-opl.txt", "wait 34\n"),
+              100);
+    std::this_thread::sleep_for(32s);
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const auto window = KeyOns(log, 29), runner = KeyOns(folder_.Path() + "/runner-opl.txt", 29);
+    int notes = 0;
+    for (std::size_t ch = 0; ch < 9; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        ASSERT_EQ(window[ch].size(), runner[ch].size());
+        double worst = 0;
+        for (std::size_t i = 0; i < runner[ch].size(); ++i) {
+            worst = std::max(worst, std::fabs(window[ch][i] - runner[ch][i]));
+        }
+        EXPECT_LE(worst, 0.020);
+        notes += static_cast<int>(runner[ch].size());
+    }
+    EXPECT_GT(notes, 100) << "the song played";
+}
+
+// Where the desktop cannot move the hand's pointer (TESSAL_NO_WARP=1 stands for Wayland), a
+// piece taken in the middle of the Pieces frame hangs by its corner where the game put the
+// pointer, and moves with the hand at that distance: a pixel for a pixel, and dropped as far
+// from where it was taken as the hand went.
+TEST_F(WindowTest, WithoutWarpsATakenPieceKeepsItsDistanceFromTheHand) {
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_NO_WARP", "1"}});
+    FindWindow();
+    ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
+    Click(150, 113);
+    ShotWhen(
+        "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
+        true);
+    Click(100, 28);
+    ShotWhen(
+        "the size chooser's DONE button",
+        [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
+    Click(150, 186);
+    ShotWhen(
+        "the play screen with an empty puzzle area",
+        [](const Picture& p) {
+            return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+        },
+        true);
+    Click(190, 20);
+    Picture framed = ShotWhen(
+        "a piece in the Pieces frame",
+        [](const Picture& p) {
+            int inked = 0;
+            for (int x = 264; x < 292; x += 3) {
+                for (int y = 11; y < 39; y += 3) {
+                    inked += At(p, x, y) != 0;
+                }
+            }
+            return inked > 10;
+        },
+        true);
+    // The piece's pixels, from the frame's top left at (263, 10).
+    auto sameAsFramed = [&](const Picture& p, int x0, int y0) {
+        for (int dx = 1; dx < 29; dx += 3) {
+            for (int dy = 1; dy < 29; dy += 3) {
+                if (At(p, x0 + dx, y0 + dy) != At(framed, 263 + dx, 10 + dy)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    MoveTo(277, 25);
+    Press();
+    MoveTo(278, 25);
+    // The game holds the piece by its corner at (262, 45); the hand's pixel moved it to 263.
+    ShotWhen("the piece a pixel on from where the game put it",
+             [&](const Picture& p) { return sameAsFramed(p, 263, 45); });
+    for (int step = 1; step <= 10; ++step) {
+        MoveTo(278 - 10 * step, 25 + 5 * step);
+    }
+    Release();
+    MoveTo(300, 190);  // the pointer, at the piece's centre now, goes back under the hand
+    // The hand went (-100, +50) from (278, 25): the piece lies at (163, 95).
+    ShotWhen(
+        "the dropped piece where the hand took it",
+        [&](const Picture& p) { return sameAsFramed(p, 163, 95); }, true);
+}
+
 // The window's notice: a dark box at its top left whose width follows the text (four dots of
 // three window pixels a letter, and three more; 720 rows make the dots 3 pixels). The run of
 // box colour along its top rows, 0 without a notice.
