@@ -437,6 +437,138 @@ TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
     });
 }
 
+// A sound server of the test's own: PulseAudio playing into a null sink, on a socket in the
+// test's folder, with no system service and no other client.
+class PrivatePulse {
+public:
+    explicit PrivatePulse(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        // Its clients never start a server of their own when this one is gone.
+        std::ofstream(ClientConfig()) << "autospawn = no\n";
+    }
+    ~PrivatePulse() { Kill(); }
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    std::string Server() const { return "unix:" + folder_ + "/native"; }
+    std::string ClientConfig() const { return folder_ + "/client.conf"; }
+
+    // Starts the server and waits until it answers.
+    bool Start() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+            if (freopen((folder_ + "/server.log").c_str(), "a", stderr) == nullptr) {
+                _exit(126);
+            }
+            const std::string socket = "module-native-protocol-unix auth-anonymous=1 socket=" +
+                                       folder_ + "/native";
+            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=no", "-n",
+                   "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
+                   "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
+                   "module-null-sink sink_name=out", "-L", socket.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (std::system(("pactl --server=" + Server() + " info >/dev/null 2>&1").c_str()) ==
+                0) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // Ends the server at once, as a crash or a kill would.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    // Whether the sink plays something above -40 dB within 15 s, heard half a second at a time.
+    bool Hears() const {
+        const std::string file = folder_ + "/heard.raw";
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < end) {
+            std::system(("timeout 0.5 parec --server=" + Server() +
+                         " -d out.monitor --raw --format=s16le --channels=1 > " + file +
+                         " 2>/dev/null")
+                            .c_str());
+            std::ifstream in(file, std::ios::binary);
+            int16_t sample = 0;
+            while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+                if (std::abs(sample) > 328) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+// The lines of a file that begin with "tessal2: ".
+std::vector<std::string> OurLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("tessal2: ", 0) == 0) {
+            ours.push_back(line);
+        }
+    }
+    return ours;
+}
+
+// The sound server is killed while the title song plays and started again: the window says
+// there is no sound device (once on standard error, and on the sound keys), and the song comes
+// back by itself.
+TEST_F(WindowTest, TheSoundComesBackWithTheSoundServer) {
+    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+        if (!Have(tool)) {
+            GTEST_SKIP() << "the test needs " << tool << " (Debian pulseaudio)";
+        }
+    }
+    PrivatePulse pulse(folder_.Path() + "/pulse");
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start";
+    const std::string errors = folder_.Path() + "/errors.txt";
+    Launch({{"SDL_AUDIODRIVER", "pulseaudio"},
+            {"PULSE_SERVER", pulse.Server()},
+            {"PULSE_CLIENTCONFIG", pulse.ClientConfig()}},
+           errors);
+    FindWindow();
+    ASSERT_TRUE(pulse.Hears()) << "the title song";
+
+    pulse.Kill();
+    ShotWhen("the notice that there is no sound device", [](const Picture& p) {
+        return NoticeWidth(p) == NoticeWidthFor("NO SOUND DEVICE");
+    });
+    std::this_thread::sleep_for(2500ms);  // that notice has gone
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE")) << "F11 without a device";
+
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start again";
+    EXPECT_TRUE(pulse.Hears()) << "the song again";
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("VOLUME 100%"));
+
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> said = OurLines(errors);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("sound device"), std::string::npos) << said[0];
+}
+
 // A missing song file: the window shows the game's own message, and standard error names the
 // file and the folder the game looked in.
 TEST_F(WindowTest, AFatalMessageIsAlsoWrittenToStandardError) {
