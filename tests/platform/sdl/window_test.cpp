@@ -285,14 +285,21 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
     const std::vector<float> s = ReadSound(sound);
     const std::size_t block = 1024, rate = 49716;
     ASSERT_GT(s.size(), 2 * rate);
-    // Loud until the end came, then silent within 20 ms, and the last block is silence.
+    // Loud until the end came, then faded to exact zero over 10 ms, and the last block is
+    // silence. Over those 10 ms the sound keeps under a straight ramp from the limiter's ceiling
+    // (-1 dB) down to zero, whatever the song did in them (a note may start there).
     std::size_t end = s.size();
     while (end > 0 && s[end - 1] == 0.0f) {
         --end;
     }
     EXPECT_GT(PeakDb(s, end - rate / 2, end), -30.0) << "the song was sounding";
-    EXPECT_LT(PeakDb(s, end - rate / 50, end), PeakDb(s, end - rate / 2, end - rate / 50))
-        << "the last 20 ms fade";
+    const std::size_t fade = rate / 100;
+    double aboveRamp = 0;
+    for (std::size_t back = 1; back <= fade; ++back) {
+        const double ramp = 0.8913 * static_cast<double>(back + 1) / static_cast<double>(fade);
+        aboveRamp = std::max(aboveRamp, std::fabs(s[end - back]) - ramp);
+    }
+    EXPECT_EQ(aboveRamp, 0.0) << "the last 10 ms fade to zero";
     EXPECT_GE(s.size() - end, block / 2) << "silence at the end";
     EXPECT_LT(PeakDb(s, s.size() - block, s.size()), -60.0) << "the last block";
 }
