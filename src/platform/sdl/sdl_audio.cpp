@@ -103,16 +103,16 @@ struct Write {
 
 struct AudioState {
     AudioDevice* chosen = &sdlDevice;
-    AudioDevice* device = nullptr;     // the open device, nullptr while there is none
-    bool lost = false;                 // the device went away: it is looked for again
-    double retryAt = 0;                // when to look for it next
+    AudioDevice* device = nullptr;         // the open device, nullptr while there is none
+    bool lost = false;                     // the device went away: it is looked for again
+    double retryAt = 0;                    // when to look for it next
     std::array<int16_t, 256> registers{};  // the game's last write to each, -1 for none
-    std::unique_ptr<TimedOpl> chip;    // audio thread only, once the device runs
-    OutputStage stage;                 // audio thread only, once the device runs
-    std::vector<int16_t> chipSamples;  // audio thread's
-    std::atomic<bool> closing{false};  // the sound is stopping: fade out
-    std::atomic<bool> silent{false};   // a whole block of silence made after the fade
-    std::atomic<int> volume{100};      // per cent, set by the player's keys
+    std::unique_ptr<TimedOpl> chip;        // audio thread only, once the device runs
+    OutputStage stage;                     // audio thread only, once the device runs
+    std::vector<int16_t> chipSamples;      // audio thread's
+    std::atomic<bool> closing{false};      // the sound is stopping: fade out
+    std::atomic<bool> silent{false};       // a whole block of silence made after the fade
+    std::atomic<int> volume{100};          // per cent, set by the player's keys
     std::atomic<bool> muted{false};
 
     // Game thread to audio thread.

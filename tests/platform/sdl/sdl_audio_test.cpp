@@ -65,10 +65,12 @@ protected:
     }
 
     void Write(int reg, int value) { AudioWrite(reg, value, device_.clock); }
+    // A sine: the carrier at full level, the modulator silent, a quick attack and release.
     void Voice() {
-        for (const auto& [reg, value] : {std::pair{0x20, 0x01}, {0x23, 0x21}, {0x40, 0x3F},
-                                         {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x0F},
-                                         {0x83, 0x0F}, {0xC0, 0x00}}) {
+        constexpr int kVoice[][2] = {{0x20, 0x01}, {0x23, 0x21}, {0x40, 0x3F},
+                                     {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0},
+                                     {0x80, 0x0F}, {0x83, 0x0F}, {0xC0, 0x00}};
+        for (const auto& [reg, value] : kVoice) {
             Write(reg, value);
         }
     }

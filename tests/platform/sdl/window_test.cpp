@@ -470,8 +470,8 @@ public:
             if (freopen((folder_ + "/server.log").c_str(), "a", stderr) == nullptr) {
                 _exit(126);
             }
-            const std::string socket = "module-native-protocol-unix auth-anonymous=1 socket=" +
-                                       folder_ + "/native";
+            const std::string socket =
+                "module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native";
             execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=no", "-n",
                    "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
                    "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
@@ -555,9 +555,8 @@ TEST_F(WindowTest, TheSoundComesBackWithTheSoundServer) {
     ASSERT_TRUE(pulse.Hears()) << "the title song";
 
     pulse.Kill();
-    ShotWhen("the notice that there is no sound device", [](const Picture& p) {
-        return NoticeWidth(p) == NoticeWidthFor("NO SOUND DEVICE");
-    });
+    ShotWhen("the notice that there is no sound device",
+             [](const Picture& p) { return NoticeWidth(p) == NoticeWidthFor("NO SOUND DEVICE"); });
     std::this_thread::sleep_for(2500ms);  // that notice has gone
     Key("F11");
     std::this_thread::sleep_for(300ms);
