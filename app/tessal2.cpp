@@ -2,11 +2,25 @@
 // tessal2: the game in a window, run in its data folder.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "halloffame/best_times.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "puzzle/saved_game.hpp"
 #include "shell/startup.hpp"
 #include "version.hpp"
+
+namespace {
+
+// The files the game writes in the player's folder, as their readers read them.
+constexpr platform::PlayerFile kPlayerFiles[] = {
+    {halloffame::kBestTimesFile, halloffame::kBestTimesFileBound, halloffame::BestTimesWhole},
+    {puzzle::kSavedGameFile, puzzle::kSavedGamesFileBound, puzzle::SavedGamesWhole},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The game takes no command line; --version is the one thing it answers.
@@ -19,13 +33,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string installed = platform::InstalledDataFor(platform::ExecutablePath(argv[0]));
-    const std::string folder = platform::ChooseDataFolder(installed);
-    if (!folder.empty() && !platform::EnterDataFolder(folder, installed)) {
-        return 1;
+    std::string problem;
+    const std::string folder = platform::ChooseDataFolder(installed, problem);
+    std::vector<std::string> notices;
+    if (!folder.empty() || !problem.empty()) {
+        const platform::SetUp setUp =
+            problem.empty() ? platform::EnterDataFolder(folder, installed, kPlayerFiles)
+                            : platform::SetUp{false, problem, {}};
+        for (const std::string& notice : setUp.notices) {
+            std::fprintf(stderr, "tessal2: %s\n", notice.c_str());
+        }
+        if (!setUp.entered) {
+            platform::sdl::SetUpFails(setUp.failure);
+            return 1;
+        }
+        notices = setUp.notices;
     }
     if (!platform::sdl::Open()) {
         return 1;
     }
+    platform::sdl::StartNotices(notices);
     const int status = shell::RunGame();
     if (status != 0) {
         // A message that ends the program stays readable for a moment.

@@ -69,41 +69,37 @@ TEST_F(SafeFileTest, FlushOrRenameFailingLeavesTheOldFile) {
 }
 
 TEST_F(SafeFileTest, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "the super-user writes into read-only folders";
-    }
     GameFolder folder;
     folder.Write("ptimes.vl!", "old");
-    chmod(folder.Path().c_str(), 0555);
-    const int error = platform::ReplaceFile("ptimes.vl!", "new");
-    chmod(folder.Path().c_str(), 0755);
-    EXPECT_EQ(error, EACCES);
+    EXPECT_TRUE(testing_support::AsOrdinaryUser(folder.Path(), [&folder] {
+        chmod(folder.Path().c_str(), 0555);
+        const int error = platform::ReplaceFile("ptimes.vl!", "new");
+        chmod(folder.Path().c_str(), 0755);
+        return error == EACCES;
+    }));
     EXPECT_EQ(folder.Read("ptimes.vl!"), "old");
 }
 
 TEST_F(SafeFileTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
     GameFolder folder;
     std::string bytes = "left over";
-    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), ENOENT);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes, 400), ENOENT);
     EXPECT_TRUE(bytes.empty());
     std::filesystem::create_directory("ptimes.vl!");
-    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), EISDIR);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes, 400), EISDIR);
 }
 
-TEST_F(SafeFileTest, CreatingLeavesAFileAloneAndRemovingSaysWhatHappened) {
+TEST_F(SafeFileTest, CreatingLeavesAFileAlone) {
     GameFolder folder;
-    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
-    EXPECT_EQ(folder.Read("standard.vlf"), "");
-    folder.Write("standard.vlf", "font");
-    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
-    EXPECT_EQ(folder.Read("standard.vlf"), "font");
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), 0);
-    EXPECT_FALSE(folder.Exists("standard.vlf"));
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), ENOENT);
-    // A folder by that name is not a file to remove.
-    std::filesystem::create_directory("standard.vlf");
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), EISDIR);
-    EXPECT_TRUE(folder.Exists("standard.vlf"));
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), 0);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), "");
+    folder.Write("ptimes.vl!", "times");
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), 0);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), "times");
+    // A FIFO by that name is not waited on.
+    std::filesystem::remove("ptimes.vl!");
+    ASSERT_EQ(mkfifo("ptimes.vl!", 0666), 0);
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), ENXIO);
 }
 
 }  // namespace

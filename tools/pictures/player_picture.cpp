@@ -37,7 +37,8 @@ std::string Reason(const std::string& name, int errorNumber) {
 
 // The hall of fame as the game reads it: a missing or short file is read as zeros.
 bool ReadBestTimes(std::string& bytes, std::string& error) {
-    const int failed = platform::ReadWholeFile(halloffame::kBestTimesFile, bytes);
+    const int failed =
+        platform::ReadWholeFile(halloffame::kBestTimesFile, bytes, halloffame::kBestTimesFileBound);
     if (failed != 0 && failed != ENOENT) {
         error = Reason(halloffame::kBestTimesFile, failed);
         return false;
@@ -94,7 +95,7 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         // The first picture of the player's own here: the shipped picture's times go aside.
         if (!Replace(kept, times.substr(RecordsOf(number), kPictureBytes), error,
@@ -135,7 +136,7 @@ bool RestoreShippedPicture(int number, bool& changed, std::string& error) {
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         return true;
     }

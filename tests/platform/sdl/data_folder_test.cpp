@@ -35,6 +35,17 @@ constexpr const char* kInstalled[] = {
     "bin_01.v~l",   "bin_02.v~l",  "bin_03.v~l",  "ptimes.vl!",  "piecedat.vl!",
 };
 
+// The player's files, any content taken as whole (the tests below of damaged files use the
+// game's own judgement).
+constexpr platform::PlayerFile kAnyContent[] = {
+    {"ptimes.vl!", 4096, nullptr},
+    {"piecedat.vl!", 65536, nullptr},
+};
+
+bool Enter(const std::string& folder, const fs::path& installed) {
+    return platform::EnterDataFolder(folder, installed.string(), kAnyContent).entered;
+}
+
 void Install(const fs::path& installed, const std::string& except = "") {
     for (const char* name : kInstalled) {
         if (name != except) {
@@ -57,10 +68,12 @@ TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     fs::create_directories(root / "elsewhere");
     fs::current_path(root / "elsewhere");
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    const std::string folder = platform::ChooseDataFolder(installed.string());
+    std::string problem;
+    const std::string folder = platform::ChooseDataFolder(installed.string(), problem);
     EXPECT_EQ(folder, (root / "data/tessal2").string());
+    EXPECT_EQ(problem, "");
 
-    ASSERT_TRUE(platform::EnterDataFolder(folder, installed.string()));
+    ASSERT_TRUE(Enter(folder, installed));
     EXPECT_EQ(fs::current_path(), fs::path(folder));
     EXPECT_TRUE(fs::is_symlink("standard.vlf"));
     EXPECT_EQ(Get("standard.vlf"), "font");
@@ -70,7 +83,7 @@ TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     // The player's best times survive the next start; the data links are made afresh.
     Put(fs::path(folder) / "ptimes.vl!", "my times");
     fs::current_path(root / "elsewhere");
-    ASSERT_TRUE(platform::EnterDataFolder(folder, installed.string()));
+    ASSERT_TRUE(Enter(folder, installed));
     EXPECT_EQ(Get("ptimes.vl!"), "my times");
     EXPECT_EQ(Get("standard.vlf"), "font");
 
@@ -79,14 +92,14 @@ TEST(DataFolder, InstalledGameRunsInThePlayersFolder) {
     fs::remove(fs::path(folder) / "Puzzle2.v~l");
     Put(fs::path(folder) / "Puzzle2.v~l", "my picture");
     fs::current_path(root / "elsewhere");
-    ASSERT_TRUE(platform::EnterDataFolder(folder, installed.string()));
+    ASSERT_TRUE(Enter(folder, installed));
     EXPECT_FALSE(fs::is_symlink("Puzzle2.v~l"));
     EXPECT_EQ(Get("Puzzle2.v~l"), "my picture");
     EXPECT_TRUE(fs::is_symlink("Puzzle1.v~l"));
 
     // Started in a folder that holds the game: it runs right there (the portable mode); the
     // player's folder is still the same one.
-    EXPECT_EQ(platform::ChooseDataFolder(installed.string()), "");
+    EXPECT_EQ(platform::ChooseDataFolder(installed.string(), problem), "");
     EXPECT_EQ(platform::PlayerFolder(), folder);
     unsetenv("XDG_DATA_HOME");
 }
@@ -149,16 +162,13 @@ TEST(DataFolder, EveryFailingStepIsNamed) {
                 continue;  // nothing here keeps this user from writing it
             }
         }
-        ::testing::internal::CaptureStderr();
-        const bool entered = platform::EnterDataFolder(folder.string(), installed.string());
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const platform::SetUp setUp =
+            platform::EnterDataFolder(folder.string(), installed.string(), kAnyContent);
         if (c.unwritableFolder) {
             MakeUnwritable(folder, false);
         }
-        EXPECT_FALSE(entered);
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_EQ(said.rfind("tessal2: ", 0), 0u) << said;
-        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_FALSE(setUp.entered);
+        EXPECT_NE(setUp.failure.find(c.named), std::string::npos) << setUp.failure;
         EXPECT_NE(fs::current_path(), folder);
     }
 }
