@@ -70,8 +70,13 @@ std::string FollowLinks(const std::string& name) {
             return at;  // the rename below reports what is wrong with it
         }
         const std::string next(target, static_cast<std::size_t>(n));
-        at = next.front() == '/' || at.find('/') == std::string::npos ? next
-                                                                      : FolderOf(at) + "/" + next;
+        if (next.front() == '/' || at.find('/') == std::string::npos) {
+            at = next;
+        } else {
+            at = FolderOf(at);
+            at += '/';
+            at += next;
+        }
     }
     return {};
 }
@@ -176,7 +181,7 @@ int CreateFileIfMissing(const std::string& name) {
     return fileCalls.close(fd) == 0 ? 0 : errno;
 }
 
-int ReplaceFile(const std::string& name, const std::string& bytes) {
+int ReplaceFile(const std::string& name, const std::string& bytes, Link link) {
     // Safer than the original: the file was emptied and written in place, so a full disk, a
     // crash or a kill in the middle left it short or empty. The new content now goes to a
     // temporary file next to it, is flushed to the disk, and only then takes the old one's
@@ -185,12 +190,13 @@ int ReplaceFile(const std::string& name, const std::string& bytes) {
     // a file elsewhere keeps its link: the file it leads to is the one rewritten, through a
     // temporary file in that file's own folder. And a stale or blocking temporary file (one
     // left by a kill, a folder by its name) is emptied or stepped around.
-    const std::string file = FollowLinks(name);
+    const std::string file = link == Link::Follow ? FollowLinks(name) : name;
     if (file.empty()) {
         return ELOOP;
     }
     struct stat info {};
-    if (fileCalls.lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (fileCalls.lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !(link == Link::GiveWay && S_ISLNK(info.st_mode))) {
         return S_ISDIR(info.st_mode) ? EISDIR : kNotAPlainFile;  // never put a file in its place
     }
     std::string temporary;

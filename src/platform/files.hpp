@@ -51,8 +51,10 @@ int CreateFileIfMissing(const std::string& name);
 
 /// Replaces the file's content with exactly bytes: written to a temporary file in the same
 /// folder, flushed to the disk, then renamed over the old one. A name that is a link has its
-/// target rewritten so (in the target's folder), and the link stays. 0 when done; otherwise the
-/// error number, and the old file is as it was.
-int ReplaceFile(const std::string& name, const std::string& bytes);
+/// target rewritten so (in the target's folder), and the link stays; unless the link itself is
+/// to give way to the file (a picture of the player's own in place of a shipped one). 0 when
+/// done; otherwise the error number, and the old file is as it was.
+enum class Link { Follow, GiveWay };
+int ReplaceFile(const std::string& name, const std::string& bytes, Link link = Link::Follow);
 
 }  // namespace platform

@@ -50,8 +50,8 @@ bool ReadBestTimes(std::string& bytes, std::string& error) {
 }
 
 bool Replace(const std::string& name, const std::string& bytes, std::string& error,
-             const std::string& left) {
-    const int failed = platform::ReplaceFile(name, bytes);
+             const std::string& left, platform::Link link = platform::Link::Follow) {
+    const int failed = platform::ReplaceFile(name, bytes, link);
     if (failed != 0) {
         error = "cannot write " + Reason(name, failed) + left;
         return false;
@@ -107,7 +107,9 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
         return false;
     }
     const std::string picture = PictureFileName(number);
-    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were")) {
+    // The link to the shipped picture gives way to the player's own picture file.
+    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were",
+                 platform::Link::GiveWay)) {
         return false;
     }
     for (int record = 0; record < kPictureRecords; ++record) {

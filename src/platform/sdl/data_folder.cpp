@@ -166,7 +166,7 @@ std::string ChooseDataFolder(const std::string& installedData, std::string& prob
     if (HoldsGame(fs::current_path(ignored)) || !HoldsGame(installedData)) {
         return {};
     }
-    const std::string folder = PlayerFolder();
+    std::string folder = PlayerFolder();
     if (folder.empty()) {
         // Safer than the original: the game went on in the current folder and blamed the font.
         const char* home = std::getenv("HOME");
