@@ -35,24 +35,28 @@ int main(int argc, char** argv) {
     const std::string installed = platform::InstalledDataFor(platform::ExecutablePath(argv[0]));
     std::string problem;
     const std::string folder = platform::ChooseDataFolder(installed, problem);
-    std::vector<std::string> notices;
-    if (!folder.empty() || !problem.empty()) {
-        const platform::SetUp setUp =
-            problem.empty() ? platform::EnterDataFolder(folder, installed, kPlayerFiles)
-                            : platform::SetUp{false, problem, {}};
-        for (const std::string& notice : setUp.notices) {
-            std::fprintf(stderr, "tessal2: %s\n", notice.c_str());
-        }
-        if (!setUp.entered) {
-            platform::sdl::SetUpFails(setUp.failure);
-            return 1;
-        }
-        notices = setUp.notices;
+    if (!problem.empty()) {
+        platform::sdl::SetUpFails(problem);
+        return 1;
+    }
+    // The installed game's folder made ready, or the portable folder's files looked at.
+    platform::SetUp setUp{true, "", {}};
+    if (folder.empty()) {
+        setUp.notices = platform::CheckPlayerFiles(kPlayerFiles);
+    } else {
+        setUp = platform::EnterDataFolder(folder, installed, kPlayerFiles);
+    }
+    for (const std::string& notice : setUp.notices) {
+        std::fprintf(stderr, "tessal2: %s\n", notice.c_str());
+    }
+    if (!setUp.entered) {
+        platform::sdl::SetUpFails(setUp.failure);
+        return 1;
     }
     if (!platform::sdl::Open()) {
         return 1;
     }
-    platform::sdl::StartNotices(notices);
+    platform::sdl::StartNotices(setUp.notices);
     const int status = shell::RunGame();
     if (status != 0) {
         // A message that ends the program stays readable for a moment.

@@ -114,11 +114,23 @@ std::string NameOf(const std::string& path) { return path.substr(path.find_last_
 
 // A player file: kept when whole; copied when missing; set aside and copied when it does not
 // read back whole. "" or the failure; what the player must know goes to notices.
-std::string ReadyPlayerFile(const std::string& path, const std::string& installed,
-                            const PlayerFile& file, std::vector<std::string>& notices) {
+// Reads a player file back: 0 when whole, ENOENT when missing, otherwise what is wrong with
+// it, in words in why.
+int ReadBack(const std::string& path, const PlayerFile& file, std::string& why) {
     std::string bytes;
     const int error = ReadWholeFile(path, bytes, file.bound);
     if (error == 0 && (file.whole == nullptr || file.whole(bytes))) {
+        return 0;
+    }
+    why = error != 0 ? FileProblemText(error) : "damaged or cut short";
+    return error != 0 ? error : EINVAL;
+}
+
+std::string ReadyPlayerFile(const std::string& path, const std::string& installed,
+                            const PlayerFile& file, std::vector<std::string>& notices) {
+    std::string why;
+    const int error = ReadBack(path, file, why);
+    if (error == 0) {
         return {};
     }
     std::string shipped;
@@ -131,7 +143,6 @@ std::string ReadyPlayerFile(const std::string& path, const std::string& installe
         // (a first start cut short, a full disk) was kept for ever, so no save was taken and
         // no time ranked. Such a file, or one that cannot be read, is moved aside under a
         // name of its own (never deleted) and the installed copy takes its place.
-        const std::string why = error != 0 ? FileProblemText(error) : "damaged or cut short";
         const std::string aside = AsideName(path);
         if (fileCalls.rename(path.c_str(), aside.c_str()) != 0) {
             notices.push_back(name + " " + why +
@@ -225,6 +236,20 @@ SetUp EnterDataFolder(const std::string& folder, const std::string& installedDat
     }
     result.entered = true;
     return result;
+}
+
+std::vector<std::string> CheckPlayerFiles(std::span<const PlayerFile> playerFiles) {
+    // Safer than the original: a best-times file the game could not read was passed over in
+    // silence until a finished puzzle's time could not be saved.
+    std::vector<std::string> notices;
+    for (const PlayerFile& file : playerFiles) {
+        std::string why;
+        const int error = ReadBack(file.name, file, why);
+        if (error != 0 && error != ENOENT) {
+            notices.push_back(std::string(file.name) + " " + why + ": left as it is");
+        }
+    }
+    return notices;
 }
 
 std::string PicturesFolderIn(const std::string& userDirs, const std::string& home) {

@@ -51,6 +51,10 @@ struct SetUp {
 SetUp EnterDataFolder(const std::string& folder, const std::string& installedData,
                       std::span<const PlayerFile> playerFiles);
 
+/// The portable mode's player files, in the current folder (there is no installed copy to put
+/// in their place): a notice for each that is there but does not read back whole.
+std::vector<std::string> CheckPlayerFiles(std::span<const PlayerFile> playerFiles);
+
 /// The folder the desktop keeps pictures in: $XDG_PICTURES_DIR when set, else the
 /// XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else
 /// ~/Pictures; "" without a home.

@@ -240,9 +240,12 @@ struct Installed {
     }
 };
 
-// A first start stopped at each of its file calls, as a kill or a power cut would stop it:
-// the next start plays with whole files, and nothing is lost on the way.
-TEST(DataFolder, AFirstStartStoppedAtEveryCallIsMendedByTheNext) {
+// A first start stopped at each of its file calls, as a kill or a power cut would stop it
+// (before the call, or in the middle of a write): the next start plays with whole files, and
+// nothing is lost on the way.
+class FirstStartStopped : public ::testing::TestWithParam<testing_support::Fault> {};
+
+TEST_P(FirstStartStopped, AtEveryCallIsMendedByTheNextStart) {
     int calls = 0;
     {
         Installed game;
@@ -255,33 +258,39 @@ TEST(DataFolder, AFirstStartStoppedAtEveryCallIsMendedByTheNext) {
         std::printf("%d file calls in a first start\n", calls);
     }
     ASSERT_GT(calls, 40);
+    const testing_support::Fault fault = GetParam();
     for (int at = 1; at <= calls + 1; ++at) {
-        for (const auto fault :
-             {testing_support::Fault::Stop, testing_support::Fault::StopMidWrite}) {
-            const std::string what = "stopped at call " + std::to_string(at) +
-                                     (fault == testing_support::Fault::Stop ? "" : " mid-write");
-            Installed game;
-            std::fflush(nullptr);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                testing_support::Inject(fault, at);
-                game.Enter();
-                _exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            const platform::SetUp next = game.Enter();
-            ASSERT_TRUE(next.entered) << what << ": " << next.failure;
-            EXPECT_TRUE(next.notices.empty()) << what << ": " << next.notices.front();
-            game.ExpectWhole(what);
-            // At most a temporary file left by the stop, which the next rewrite takes over.
-            for (const std::string& other : game.Others()) {
-                EXPECT_NE(other.find(".tmp"), std::string::npos) << what << ": " << other;
-            }
+        const std::string what = "stopped at call " + std::to_string(at) +
+                                 (fault == testing_support::Fault::Stop ? "" : " mid-write");
+        Installed game;
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testing_support::Inject(fault, at);
+            game.Enter();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const platform::SetUp next = game.Enter();
+        ASSERT_TRUE(next.entered) << what << ": " << next.failure;
+        EXPECT_TRUE(next.notices.empty()) << what << ": " << next.notices.front();
+        game.ExpectWhole(what);
+        // At most a temporary file left by the stop, which the next rewrite takes over.
+        for (const std::string& other : game.Others()) {
+            EXPECT_NE(other.find(".tmp"), std::string::npos) << what << ": " << other;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirstStartStopped,
+                         ::testing::Values(testing_support::Fault::Stop,
+                                           testing_support::Fault::StopMidWrite),
+                         [](const ::testing::TestParamInfo<testing_support::Fault>& param) {
+                             return param.param == testing_support::Fault::Stop ? "Stop"
+                                                                                : "StopMidWrite";
+                         });
 
 // A best-times or saved-games file that does not read back whole is moved aside under a name
 // of its own, the shipped copy takes its place, and the first screen says so; a whole one,
@@ -367,6 +376,22 @@ TEST(DataFolder, AReadOnlyFolderWhoseFilesAreWholePlays) {
     chmod(game.folder.c_str(), 0755);
     EXPECT_EQ(Get(game.folder / "ptimes.vl!"), times);
     EXPECT_EQ(Get(game.folder / "piecedat.vl!"), "");
+}
+
+// The portable mode has no installed copy to put in place: a player file that does not read
+// back whole is told, and left as it is.
+TEST(DataFolder, ThePortableModeTellsAFileThatIsNotWhole) {
+    testing_support::GameFolder folder;
+    folder.CopyAllData();
+    EXPECT_TRUE(platform::CheckPlayerFiles(kGameFiles).empty());
+    fs::remove("ptimes.vl!");
+    ASSERT_EQ(mkfifo("ptimes.vl!", 0666), 0);
+    folder.Write("piecedat.vl!", "1,2");
+    EXPECT_EQ(platform::CheckPlayerFiles(kGameFiles),
+              (std::vector<std::string>{"ptimes.vl! not a plain file: left as it is",
+                                        "piecedat.vl! damaged or cut short: left as it is"}));
+    EXPECT_EQ(folder.Read("piecedat.vl!"), "1,2");
+    EXPECT_EQ(fs::status("ptimes.vl!").type(), fs::file_type::fifo);
 }
 
 // Without a folder of the player's own the game says exactly why, and does not start.
