@@ -44,8 +44,11 @@ int MakeFolders(const std::string& folder) {
     int error = errno;
     if (error == ENOENT) {
         const std::size_t slash = folder.find_last_of('/');
-        if (slash == std::string::npos || slash == 0 || MakeFolders(folder.substr(0, slash)) != 0) {
+        if (slash == std::string::npos || slash == 0) {
             return ENOENT;
+        }
+        if (const int above = MakeFolders(folder.substr(0, slash)); above != 0) {
+            return above;
         }
         error = fileCalls.mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
     }
@@ -112,8 +115,6 @@ std::string AsideName(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// A player file: kept when whole; copied when missing; set aside and copied when it does not
-// read back whole. "" or the failure; what the player must know goes to notices.
 // Reads a player file back: 0 when whole, ENOENT when missing, otherwise what is wrong with
 // it, in words in why.
 int ReadBack(const std::string& path, const PlayerFile& file, std::string& why) {
@@ -126,6 +127,8 @@ int ReadBack(const std::string& path, const PlayerFile& file, std::string& why) 
     return error != 0 ? error : EINVAL;
 }
 
+// A player file: kept when whole; copied when missing; set aside and copied when it does not
+// read back whole. "" or the failure; what the player must know goes to notices.
 std::string ReadyPlayerFile(const std::string& path, const std::string& installed,
                             const PlayerFile& file, std::vector<std::string>& notices) {
     std::string why;
