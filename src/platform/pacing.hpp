@@ -65,7 +65,6 @@ public:
     /// Whether the screen differs from the one on show.
     bool Changed();
     void PresentIfChanged();
-    double LastPresent() const { return lastPresent_; }
 
     /// The hand put the mouse at (x, y) in driver units, or pressed or released buttons (bit 0
     /// left, bit 1 right).
@@ -94,7 +93,7 @@ private:
     uint64_t seenFrame_ = ~0ull, seenPointer_ = ~0ull;
     double seenTick_ = -1;
     int idleCalls_ = 0, idleClockReads_ = 0;
-    bool afterWork_ = false;  // an FM write since the last sleep
+    bool afterWork_ = false;  // an FM write in this tick
     bool polledInput_ = false;
     bool inputArrived_ = false;
     bool worked_ = false;

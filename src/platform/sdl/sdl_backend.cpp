@@ -39,7 +39,6 @@ struct WindowState {
     bool warps = true;  // the desktop moves the hand's pointer where the game puts its own
     std::FILE* oplLog = nullptr;  // TESSAL_OPL_LOG: every FM register write with its time
     bool quit = false;
-    bool sound = false;  // a sound device was opened
     double openedAt = 0;
     double motionSince = -1;  // when the oldest motion not yet on show arrived
     Stats stats;
@@ -121,9 +120,9 @@ std::string Extended(int scan) {
 // of showing a volume.
 void SoundKey(SDL_Keycode k) {
     std::string said = kNoSoundDevice;
-    if (win.sound && k == SDLK_F9) {
+    if (AudioPlaying() && k == SDLK_F9) {
         said = AudioToggleMute() ? "SOUND MUTED" : "SOUND ON";
-    } else if (win.sound) {
+    } else if (AudioPlaying()) {
         said = "VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%";
     }
     Notice(said, Now());
@@ -215,6 +214,16 @@ void HandleEvent(const SDL_Event& e) {
             win.pacing.MustPresent();
         }
         break;
+    case SDL_AUDIODEVICEREMOVED:
+        // Safer than the original: a sound device that went away left the game silent for
+        // good without a word; the window says so, and the sound comes back with the device.
+        if (e.adevice.iscapture == 0 && AudioDeviceRemoved(e.adevice.which, Now())) {
+            std::fprintf(stderr, "tessal2: the sound device has gone; the game plays on "
+                                 "silently and looks for it every 2 s\n");
+            Notice(kNoSoundDevice, Now());
+            win.pacing.MustPresent();
+        }
+        break;
     default: break;
     }
 }
@@ -224,6 +233,7 @@ void Pump() {
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);
     }
+    AudioRetry(Now());
     if (win.quit) {
         // Closing the window ends the game as the farewell does.
         win.quit = false;
@@ -321,8 +331,7 @@ bool Open() {
     OpenOplLog();
     // Safer than the original: without a sound device the game played on silently without a
     // word; it still plays on, and the window says so once.
-    win.sound = AudioOpen();
-    if (!win.sound) {
+    if (!AudioOpen()) {
         Notice(kNoSoundDevice, Now());
     }
     return true;
@@ -343,6 +352,29 @@ void Close() {
 }
 
 const Stats& GetStats() { return win.stats; }
+
+void SetUpFails(const std::string& reason) {
+    // Safer than the original: a set-up that failed said so only on standard error, so the
+    // game started from the desktop's menu simply never appeared.
+    std::fprintf(stderr, "tessal2: %s\n", reason.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tessal II",
+                             ("Tessal II cannot start: " + reason).c_str(), nullptr);
+}
+
+void StartNotices(const std::vector<std::string>& lines) {
+    if (lines.empty()) {
+        return;
+    }
+    std::string said;
+    for (const std::string& line : lines) {
+        said += line + "\n";
+    }
+    if (!AudioPlaying()) {
+        said += kNoSoundDevice;
+    }
+    Notice(said, Now(), kStartNoticeSeconds);
+    win.pacing.MustPresent();
+}
 
 void Linger(double seconds) {
     win.pacing.PresentIfChanged();

@@ -129,7 +129,8 @@ protected:
     // The game in its folder with these environment variables set (an empty value unsets
     // one), its standard error into `errors` when given.
     void Launch(const std::vector<std::pair<std::string, std::string>>& environment,
-                const std::string& errors = "") {
+                const std::string& errors = "", const std::string& program = TESSAL_GAME,
+                const std::string& where = "") {
         environment_ = environment;
         errors_ = errors;
         game_ = fork();
@@ -147,10 +148,10 @@ protected:
             if (!errors.empty() && freopen(errors.c_str(), "w", stderr) == nullptr) {
                 _exit(126);
             }
-            if (chdir(folder_.Path().c_str()) != 0) {
+            if (chdir((where.empty() ? folder_.Path() : where).c_str()) != 0) {
                 _exit(126);
             }
-            execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -285,14 +286,21 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
     const std::vector<float> s = ReadSound(sound);
     const std::size_t block = 1024, rate = 49716;
     ASSERT_GT(s.size(), 2 * rate);
-    // Loud until the end came, then silent within 20 ms, and the last block is silence.
+    // Loud until the end came, then faded to exact zero over 10 ms, and the last block is
+    // silence. Over those 10 ms the sound keeps under a straight ramp from the limiter's ceiling
+    // (-1 dB) down to zero, whatever the song did in them (a note may start there).
     std::size_t end = s.size();
     while (end > 0 && s[end - 1] == 0.0f) {
         --end;
     }
     EXPECT_GT(PeakDb(s, end - rate / 2, end), -30.0) << "the song was sounding";
-    EXPECT_LT(PeakDb(s, end - rate / 50, end), PeakDb(s, end - rate / 2, end - rate / 50))
-        << "the last 20 ms fade";
+    const std::size_t fade = rate / 100;
+    double aboveRamp = 0;
+    for (std::size_t back = 1; back <= fade; ++back) {
+        const double ramp = 0.8913 * static_cast<double>(back + 1) / static_cast<double>(fade);
+        aboveRamp = std::max(aboveRamp, std::fabs(s[end - back]) - ramp);
+    }
+    EXPECT_EQ(aboveRamp, 0.0) << "the last 10 ms fade to zero";
     EXPECT_GE(s.size() - end, block / 2) << "silence at the end";
     EXPECT_LT(PeakDb(s, s.size() - block, s.size()), -60.0) << "the last block";
 }
@@ -375,6 +383,119 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Every key-on of a register log ("seconds register value" a line) by channel, in seconds from
+// the log's first key-on, up to `seconds` after it.
+std::vector<std::vector<double>> KeyOns(const std::string& path, double seconds) {
+    std::vector<std::vector<double>> channels(9);
+    std::ifstream in(path);
+    double t = 0, first = -1;
+    unsigned reg = 0, value = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (std::sscanf(line.c_str(), "%lf %x %x", &t, &reg, &value) != 3 || reg < 0xB0 ||
+            reg > 0xB8 || (value & 0x20) == 0) {
+            continue;
+        }
+        first = first < 0 ? t : first;
+        if (t - first <= seconds) {
+            channels[reg - 0xB0].push_back(t - first);
+        }
+    }
+    return channels;
+}
+
+// With the pointer left alone the window's loop sleeps between clock ticks; the title song
+// keeps its beat all the same: every voice keys its notes on when the runner, which never
+// sleeps, does.
+TEST_F(WindowTest, TheTitleSongKeepsItsBeatWhileTheWindowSleeps) {
+    const std::string log = folder_.Path() + "/window-opl.txt";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_OPL_LOG", log}});
+    FindWindow();
+    ASSERT_EQ(testing_support::RunReplay(folder_.Path(), "--opl-log runner-opl.txt", "wait 34\n"),
+              100);
+    std::this_thread::sleep_for(32s);
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const auto window = KeyOns(log, 29), runner = KeyOns(folder_.Path() + "/runner-opl.txt", 29);
+    int notes = 0;
+    for (std::size_t ch = 0; ch < 9; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        ASSERT_EQ(window[ch].size(), runner[ch].size());
+        double worst = 0;
+        for (std::size_t i = 0; i < runner[ch].size(); ++i) {
+            worst = std::max(worst, std::fabs(window[ch][i] - runner[ch][i]));
+        }
+        EXPECT_LE(worst, 0.020);
+        notes += static_cast<int>(runner[ch].size());
+    }
+    EXPECT_GT(notes, 100) << "the song played";
+}
+
+// Where the desktop cannot move the hand's pointer (TESSAL_NO_WARP=1 stands for Wayland), a
+// piece taken in the middle of the Pieces frame hangs by its corner where the game put the
+// pointer, and moves with the hand at that distance: a pixel for a pixel, and dropped as far
+// from where it was taken as the hand went.
+TEST_F(WindowTest, WithoutWarpsATakenPieceKeepsItsDistanceFromTheHand) {
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_NO_WARP", "1"}});
+    FindWindow();
+    ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
+    Click(150, 113);
+    ShotWhen(
+        "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
+        true);
+    Click(100, 28);
+    ShotWhen(
+        "the size chooser's DONE button",
+        [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
+    Click(150, 186);
+    ShotWhen(
+        "the play screen with an empty puzzle area",
+        [](const Picture& p) {
+            return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+        },
+        true);
+    Click(190, 20);
+    Picture framed = ShotWhen(
+        "a piece in the Pieces frame",
+        [](const Picture& p) {
+            int inked = 0;
+            for (int x = 264; x < 292; x += 3) {
+                for (int y = 11; y < 39; y += 3) {
+                    inked += At(p, x, y) != 0;
+                }
+            }
+            return inked > 10;
+        },
+        true);
+    // The piece's pixels, from the frame's top left at (263, 10).
+    auto sameAsFramed = [&](const Picture& p, int x0, int y0) {
+        for (int dx = 1; dx < 29; dx += 3) {
+            for (int dy = 1; dy < 29; dy += 3) {
+                if (At(p, x0 + dx, y0 + dy) != At(framed, 263 + dx, 10 + dy)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    MoveTo(277, 25);
+    Press();
+    MoveTo(278, 25);
+    // The game holds the piece by its corner at (262, 45); the hand's pixel moved it to 263.
+    ShotWhen("the piece a pixel on from where the game put it",
+             [&](const Picture& p) { return sameAsFramed(p, 263, 45); });
+    for (int step = 1; step <= 10; ++step) {
+        MoveTo(278 - 10 * step, 25 + 5 * step);
+    }
+    Release();
+    MoveTo(300, 190);  // the pointer, at the piece's centre now, goes back under the hand
+    // The hand went (-100, +50) from (278, 25): the piece lies at (163, 95).
+    ShotWhen(
+        "the dropped piece where the hand took it",
+        [&](const Picture& p) { return sameAsFramed(p, 163, 95); }, true);
+}
+
 // The window's notice: a dark box at its top left whose width follows the text (four dots of
 // three window pixels a letter, and three more; 720 rows make the dots 3 pixels). The run of
 // box colour along its top rows, 0 without a notice.
@@ -435,6 +556,168 @@ TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
         }
         return false;
     });
+}
+
+// A sound server of the test's own: PulseAudio playing into a null sink, on a socket in the
+// test's folder, with no system service and no other client.
+class PrivatePulse {
+public:
+    explicit PrivatePulse(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        // Its clients never start a server of their own when this one is gone.
+        std::ofstream(ClientConfig()) << "autospawn = no\n";
+    }
+    ~PrivatePulse() { Kill(); }
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    std::string Server() const { return "unix:" + folder_ + "/native"; }
+    std::string ClientConfig() const { return folder_ + "/client.conf"; }
+
+    // Starts the server and waits until it answers.
+    bool Start() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+            if (freopen((folder_ + "/server.log").c_str(), "a", stderr) == nullptr) {
+                _exit(126);
+            }
+            const std::string socket =
+                "module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native";
+            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=no", "-n",
+                   "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
+                   "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
+                   "module-null-sink sink_name=out", "-L", socket.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (std::system(("pactl --server=" + Server() + " info >/dev/null 2>&1").c_str()) ==
+                0) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // Ends the server at once, as a crash or a kill would.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    // Whether the sink plays something above -40 dB within 15 s, heard half a second at a time.
+    bool Hears() const {
+        const std::string file = folder_ + "/heard.raw";
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < end) {
+            std::system(("timeout 0.5 parec --server=" + Server() +
+                         " -d out.monitor --raw --format=s16le --channels=1 > " + file +
+                         " 2>/dev/null")
+                            .c_str());
+            std::ifstream in(file, std::ios::binary);
+            int16_t sample = 0;
+            while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+                if (std::abs(sample) > 328) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+// The lines of a file that begin with "tessal2: ".
+std::vector<std::string> OurLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("tessal2: ", 0) == 0) {
+            ours.push_back(line);
+        }
+    }
+    return ours;
+}
+
+// The sound server is killed while the title song plays and started again: the window says
+// there is no sound device (once on standard error, and on the sound keys), and the song comes
+// back by itself.
+TEST_F(WindowTest, TheSoundComesBackWithTheSoundServer) {
+    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+        if (!Have(tool)) {
+            GTEST_SKIP() << "the test needs " << tool << " (Debian pulseaudio)";
+        }
+    }
+    PrivatePulse pulse(folder_.Path() + "/pulse");
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start";
+    const std::string errors = folder_.Path() + "/errors.txt";
+    Launch({{"SDL_AUDIODRIVER", "pulseaudio"},
+            {"PULSE_SERVER", pulse.Server()},
+            {"PULSE_CLIENTCONFIG", pulse.ClientConfig()}},
+           errors);
+    FindWindow();
+    ASSERT_TRUE(pulse.Hears()) << "the title song";
+
+    pulse.Kill();
+    ShotWhen("the notice that there is no sound device",
+             [](const Picture& p) { return NoticeWidth(p) == NoticeWidthFor("NO SOUND DEVICE"); });
+    std::this_thread::sleep_for(2500ms);  // that notice has gone
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE")) << "F11 without a device";
+
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start again";
+    EXPECT_TRUE(pulse.Hears()) << "the song again";
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("VOLUME 100%"));
+
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> said = OurLines(errors);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("sound device"), std::string::npos) << said[0];
+}
+
+// The installed game with a best-times file left empty (a first start cut short): the start
+// moves it aside, copies the installed one, and the first screen says which file and where
+// the old one went, as standard error does.
+TEST_F(WindowTest, AFileSetAsideAtTheStartIsToldOnTheFirstScreen) {
+    const fs::path root = folder_.Path();
+    fs::create_directories(root / "prefix/bin");
+    fs::create_directories(root / "prefix/share/tessal2");
+    for (const auto& entry : fs::directory_iterator(TESSAL_DATA_DIR)) {
+        fs::copy_file(entry.path(), root / "prefix/share/tessal2" / entry.path().filename());
+    }
+    fs::copy_file(TESSAL_GAME, root / "prefix/bin/tessal2");
+    fs::create_directories(root / "data/tessal2");
+    std::ofstream(root / "data/tessal2/ptimes.vl!").flush();
+    fs::create_directories(root / "elsewhere");
+    const std::string errors = (root / "errors.txt").string();
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (root / "data").string()}}, errors,
+           (root / "prefix/bin/tessal2").string(), (root / "elsewhere").string());
+    FindWindow();
+    const int width = NoticeWidth(Shot());
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string prefix =
+        "tessal2: ptimes.vl! damaged or cut short: kept as ptimes.vl!.damaged-";
+    ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+    const std::string notice = said.substr(9, said.find('\n') - 9);
+    EXPECT_EQ(width, NoticeWidthFor(notice));
+    EXPECT_TRUE(fs::exists(root / "data/tessal2" / notice.substr(notice.rfind(' ') + 1)));
+    EXPECT_EQ(std::filesystem::file_size(root / "data/tessal2/ptimes.vl!"),
+              std::filesystem::file_size(root / "prefix/share/tessal2/ptimes.vl!"));
 }
 
 // A missing song file: the window shows the game's own message, and standard error names the
