@@ -350,9 +350,10 @@ var Page = (function () {
 
   // The touch bar shows once the page is touched, or from the start on a touch screen.
   function touched() {
+    if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
+    layout();
   }
-  if (matchMedia('(pointer: coarse)').matches) touched();
   const touchKeys = { 'key-esc': [Event.Key, 27], 'key-sound': [Event.Command, pageKeys.F9],
                       'key-quieter': [Event.Command, pageKeys.F10],
                       'key-louder': [Event.Command, pageKeys.F11] };
@@ -364,14 +365,18 @@ var Page = (function () {
     });
   }
 
-  // The bar goes beside the picture where that leaves the picture larger, else under it.
+  // The touch bar goes beside the picture where that leaves the picture larger, else under it.
   const bar = document.getElementById('bar');
   function layout() {
     const side = 9 * parseFloat(getComputedStyle(bar).fontSize);  // the bar's 9em beside
-    document.body.classList.toggle('beside', innerWidth - innerHeight * 4 / 3 >= side);
+    document.body.classList.toggle('beside', document.body.classList.contains('touch') &&
+                                   innerWidth - innerHeight * 4 / 3 >= side);
   }
   addEventListener('resize', layout);
-  layout();
+  if (matchMedia('(pointer: coarse)').matches) {
+    touched();
+    handIs(Hand.Finger);
+  }
 
   let noticeTimer = 0;
   function notice(text) {

@@ -186,8 +186,10 @@ PagePace pagePace;
 
 bool Open() {
     const Stats stats = page.stats;
+    const bool finger = page.finger;  // the page tells only a change of hand
     page = PageState{};
     page.stats = stats;
+    page.finger = finger;
     ResetMachine();
     PacingRules rules;
     rules.busyYieldSeconds = kBusyYieldSeconds;
