@@ -13,7 +13,7 @@
 import assert from 'node:assert/strict';
 import { join, resolve } from 'node:path';
 import {
-  at, block, desktopTitle, frame, kDoneButton, launch, pictureChooser, playScreen, serve,
+  at, block, desktopTitle, frame, kDialogButton, kDoneButton, launch, pictureChooser, playScreen, serve,
   shows, sleep, storage, titleScreen, until,
 } from './browser.mjs';
 
@@ -46,7 +46,7 @@ async function tap(page, x, y) {
 }
 async function longPress(page, x, y) {
   await fingers(page, 'touchStart', [[x, y]]);
-  await sleep(650);
+  await sleep(900);
   await fingers(page, 'touchEnd', []);
   await sleep(100);
 }
@@ -76,15 +76,25 @@ async function touchKey(page, id) {
   await sleep(100);
 }
 
-// Waits until the frame is still and differs from `before`: the next screen, drawn.
+// Waits until the frame differs from `before` and has stayed still for 400 ms: the next
+// screen, drawn whole.
 async function nextScreen(page, before, what) {
-  let last = null;
+  let last = null, since = 0;
   return until(async () => {
     const now = await frame(page);
-    const still = last && now.every((c, i) => c === last[i]);
-    last = now;
-    return still && now.some((c, i) => c !== before[i]) && now;
+    if (!last || !same(now, last)) {
+      last = now;
+      since = Date.now();
+      return false;
+    }
+    return Date.now() - since >= 400 && !same(now, before) && now;
   }, what, 20000);
+}
+
+// A click on the puzzle box, and the piece it shows in the Pieces frame.
+async function pieceFromBox(page, what) {
+  await tap(page, 190, 20);
+  await until(async () => (await frame(page, 263, 10, 30, 30)).some((c) => c !== 0), what);
 }
 
 const same = (a, b) => a.every((c, i) => c === b[i]);
@@ -178,6 +188,7 @@ async function playByTouch(page, name, size, title, look) {
   // The saved game, loaded through the File menu: a press on its title slid onto Load.
   await page.evaluate((text) => FS.writeFile('/tessal/piecedat.vl!', text), savedGame());
   await drag(page, [30, 7], [30, 19]);
+  await shows(page, 246, 72, kDialogButton, `${name}: the load dialog`);
   await tap(page, 258, 77);
   const cellOf = (n) => [9 + 30 * ((n - 1) / 5 | 0), 42 + 30 * ((n - 1) % 5)];
   await until(async () => same(await frame(page, ...cellOf(49), 30, 30),
@@ -187,7 +198,7 @@ async function playByTouch(page, name, size, title, look) {
 
   // The last piece from the box, dropped on the others, and sent back by a two-finger tap.
   const under = await frame(page, 135, 140, 30, 30);
-  await tap(page, 190, 20);
+  await pieceFromBox(page, `${name}: the last piece shown`);
   await drag(page, [277, 25], [150, 120]);  // taken at its corner (262, 45): 15 left, 20 down
   await until(async () => !same(await frame(page, 135, 140, 30, 30), under),
               `${name}: the piece dropped`);
@@ -196,7 +207,7 @@ async function playByTouch(page, name, size, title, look) {
               `${name}: the piece back in the box after a two-finger tap`);
 
   // Taken again and put home: the best time, and the initials by touch.
-  await tap(page, 190, 20);
+  await pieceFromBox(page, `${name}: the last piece shown again`);
   const [hx, hy] = cellOf(50);
   await drag(page, [277, 25], [hx + 277 - 262, hy + 25 - 45]);
   await until(() => page.evaluate(() => {

@@ -227,7 +227,6 @@ var Page = (function () {
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
     if (e.pointerType === 'touch') {
-      touched();
       if (lettersWanted) letters.focus({ preventScroll: true });
     } else {
       sound.start();
@@ -325,7 +324,7 @@ var Page = (function () {
     }
     for (const c of typed.startsWith(kKept) ? typed.slice(kKept.length) : typed) {
       const code = c.charCodeAt(0);
-      if (c.length === 1 && code > 32 && code < 127) push(Event.Key, code, 0, 0);
+      if (code >= 32 && code < 127) push(Event.Key, code, 0, 0);
     }
   });
 
@@ -373,6 +372,9 @@ var Page = (function () {
                                    innerWidth - innerHeight * 4 / 3 >= side);
   }
   addEventListener('resize', layout);
+  addEventListener('pointerdown', function (e) {
+    if (e.pointerType === 'touch') touched();
+  }, true);
   if (matchMedia('(pointer: coarse)').matches) {
     touched();
     handIs(Hand.Finger);
