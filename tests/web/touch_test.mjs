@@ -58,14 +58,32 @@ async function twoFingerTap(page, x, y) {
   await fingers(page, 'touchEnd', []);
   await sleep(100);
 }
+// A drag by a finger; the game may lag behind on a loaded machine, so the drag waits for the
+// game to take its press (the screen changes) and to follow it (the screen is still) before
+// the finger lifts, as a player would watch it.
 async function drag(page, [x0, y0], [x1, y1]) {
+  const before = await frame(page);
+  const [cx0, cy0] = await at(page, x0, y0);
   await fingers(page, 'touchStart', [[x0, y0]]);
   await sleep(60);
+  let pressed = false;
   for (let i = 1; i <= 10; ++i) {
-    await fingers(page, 'touchMove', [[x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10]]);
+    const point = [x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10];
+    await fingers(page, 'touchMove', [point]);
     await sleep(20);
+    const [cx, cy] = await at(page, ...point);
+    if (!pressed && Math.hypot(cx - cx0, cy - cy0) >= 12) {
+      await until(async () => !same(await frame(page), before), 'the game taking the press');
+      pressed = true;
+    }
   }
-  await sleep(60);
+  let last = null;
+  await until(async () => {
+    const now = await frame(page);
+    const still = last && same(now, last);
+    last = now;
+    return still;
+  }, 'the game following the finger');
   await fingers(page, 'touchEnd', []);
   await sleep(100);
 }
