@@ -40,8 +40,11 @@ constexpr int kOpl2Channels = 9;
 enum Envelope : uint8_t { kOff, kAttack, kDecay, kSustain, kRelease };
 constexpr int kEnvelopeTop = 0x1FF;  // the quietest envelope: silence
 
-// Samples of one chunk: the tremolo and vibrato positions of a chunk are worked out first.
+// Samples of one chunk at most: the tremolo's levels of a chunk are worked out first, and a
+// chunk ends where the vibrato moves on (every 1024 samples), so that each slot's phase
+// steps evenly through it.
 constexpr int kChunk = 512;
+constexpr int kVibratoSamples = 1024;
 
 // The chip's modulator of channel ch; its carrier is 3 slots on.
 constexpr uint8_t kModulatorSlot[kOpl2Channels] = {0, 1, 2, 6, 7, 8, 12, 13, 14};
@@ -157,7 +160,7 @@ inline uint8_t Rate(const opl3_slot& s, uint8_t reg) {
 // locals and stored back once at the end.
 struct Op {
     const opl3_slot& regs;
-    const uint32_t* phaseStep;
+    uint32_t phaseStep;
     const uint16_t* wave;
     uint32_t phase;
     int16_t out, prout, fbmod, rout, egOut;
@@ -169,8 +172,8 @@ struct Op {
     bool stepLate = false;  // the envelope's step of the last sample is still to be worked out
     int feedbackShift;      // 0: no feedback
 
-    Op(const opl3_slot& s, const uint32_t* steps, int16_t lvl, bool trem, const Tables& t)
-        : regs(s), phaseStep(steps), wave(t.wave[s.reg_wf & 3]), phase(s.pg_phase), out(s.out),
+    Op(const opl3_slot& s, uint32_t phaseSteps, int16_t lvl, bool trem, const Tables& t)
+        : regs(s), phaseStep(phaseSteps), wave(t.wave[s.reg_wf & 3]), phase(s.pg_phase), out(s.out),
           prout(s.prout), fbmod(s.fbmod), rout(s.eg_rout), egOut(s.eg_out), gen(s.eg_gen),
           rate(s.eg_rate), step(s.eg_inc), level(lvl), tremolo(trem), holds(s.reg_type != 0),
           sign((s.reg_wf & 3) == 0), feedbackShift(s.channel->fb != 0 ? 9 - s.channel->fb : 0) {}
@@ -187,10 +190,6 @@ struct Op {
         s.eg_inc = step;
     }
 
-    // True when the phase stands still at every vibrato position.
-    bool Still() const {
-        return std::all_of(phaseStep, phaseStep + 8, [](uint32_t n) { return n == 0; });
-    }
     // Its outputs as they stand, to see when they no longer change.
     uint64_t Outputs() const {
         return static_cast<uint16_t>(out) |
@@ -199,10 +198,10 @@ struct Op {
     }
 
     // The feedback from the last two outputs, and the phase's step.
-    void Advance(uint8_t vibrato) {
+    void Advance() {
         fbmod = feedbackShift != 0 ? static_cast<int16_t>((prout + out) >> feedbackShift) : 0;
         prout = out;
-        phase += phaseStep[vibrato];
+        phase += phaseStep;
     }
 
     // The envelope of one sample: its output from the level before, then the generator's step.
@@ -338,7 +337,8 @@ void FastOpl2::Generate(int32_t* mix, int count) {
         return;
     }
     while (count > 0) {
-        const int n = std::min(count, kChunk);
+        const int n =
+            std::min({count, kChunk, kVibratoSamples - (chip_.timer & (kVibratoSamples - 1))});
         // Rhythm mode's drums share phases and noise across channels: the library plays them.
         if ((chip_.rhy & 0x20) != 0) {
             GenerateByLibrary(mix, n);
@@ -359,15 +359,13 @@ void FastOpl2::GenerateByLibrary(int32_t* mix, int count) {
 }
 
 void FastOpl2::GenerateChunk(int32_t* mix, int count) {
-    // The chip-wide counters at each sample: tremolo level, vibrato position; and after the
-    // chunk, the noise generator's and the timer's.
-    uint8_t tremolo[kChunk], vibrato[kChunk];
+    // The tremolo's level at each sample; and after the chunk, the chip-wide counters.
+    uint8_t tremolo[kChunk];
     uint16_t timer = chip_.timer;
     uint8_t tremoloPos = chip_.tremolopos, tremoloLevel = chip_.tremolo, vibPos = chip_.vibpos;
     uint32_t noise = chip_.noise;
     for (int i = 0; i < count; ++i) {
         tremolo[i] = tremoloLevel;
-        vibrato[i] = vibPos;
         if (noise & 1) {
             noise ^= 0x800302;
         }
@@ -388,13 +386,13 @@ void FastOpl2::GenerateChunk(int32_t* mix, int count) {
         const bool modOn = chip_.slot[kModulatorSlot[ch]].eg_gen != kOff;
         const bool carOn = chip_.slot[kModulatorSlot[ch] + 3].eg_gen != kOff;
         if (modOn && carOn) {
-            RunChannel<true, true>(ch, mix, count, tremolo, vibrato);
+            RunChannel<true, true>(ch, mix, count, tremolo);
         } else if (modOn) {
-            RunChannel<true, false>(ch, mix, count, tremolo, vibrato);
+            RunChannel<true, false>(ch, mix, count, tremolo);
         } else if (carOn) {
-            RunChannel<false, true>(ch, mix, count, tremolo, vibrato);
+            RunChannel<false, true>(ch, mix, count, tremolo);
         } else {
-            RunChannel<false, false>(ch, mix, count, tremolo, vibrato);
+            RunChannel<false, false>(ch, mix, count, tremolo);
         }
     }
 
@@ -416,14 +414,14 @@ void FastOpl2::GenerateChunk(int32_t* mix, int count) {
 }
 
 template <bool kModulatorOn, bool kCarrierOn>
-void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremolo,
-                          const uint8_t* vibrato) {
+void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremolo) {
     const Tables& t = ChipTables();
     const int m = kModulatorSlot[ch];
     opl3_slot& modSlot = chip_.slot[m];
     opl3_slot& carSlot = chip_.slot[m + 3];
-    Op mod(modSlot, cache_[m].phaseStep, cache_[m].level, cache_[m].tremolo, t);
-    Op car(carSlot, cache_[m + 3].phaseStep, cache_[m + 3].level, cache_[m + 3].tremolo, t);
+    const int vib = chip_.vibpos;
+    Op mod(modSlot, cache_[m].phaseStep[vib], cache_[m].level, cache_[m].tremolo, t);
+    Op car(carSlot, cache_[m + 3].phaseStep[vib], cache_[m + 3].level, cache_[m + 3].tremolo, t);
     // Two operators added (connection 1), or the modulator driving the carrier's phase.
     const bool additive = chip_.channel[ch].con != 0;
     // The chip sums its output while the carriers of channels 6..8 still hold the sample
@@ -434,15 +432,15 @@ void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremol
     // Two silent slots whose outputs cannot follow their phases (it stands still, or the
     // waveform has no negative half) settle within a few samples; from then on nothing but
     // their phases moves.
-    const bool settles =
-        !kModulatorOn && !kCarrierOn && (!mod.sign || mod.Still()) && (!car.sign || car.Still());
+    const bool settles = !kModulatorOn && !kCarrierOn && (!mod.sign || mod.phaseStep == 0) &&
+                         (!car.sign || car.phaseStep == 0);
     for (int i = 0; i < count; ++i) {
         const uint16_t timer = static_cast<uint16_t>(timer0 + i);
         const uint64_t modWas = mod.Outputs(), carWas = car.Outputs();
-        mod.Advance(vibrato[i]);
+        mod.Advance();
         const int16_t modOut =
             kModulatorOn ? mod.Sample(t, mod.fbmod, timer, tremolo[i]) : mod.Silent(mod.fbmod);
-        car.Advance(vibrato[i]);
+        car.Advance();
         const int16_t carIn = additive ? 0 : modOut;
         const int16_t carOut =
             kCarrierOn ? car.Sample(t, carIn, timer, tremolo[i]) : car.Silent(carIn);
@@ -455,9 +453,10 @@ void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremol
         if (settles && settled) {
             for (int k = i + 1; k < count; ++k) {
                 mix[k] += sum;
-                mod.phase += mod.phaseStep[vibrato[k]];
-                car.phase += car.phaseStep[vibrato[k]];
             }
+            const auto rest = static_cast<uint32_t>(count - i - 1);
+            mod.phase += mod.phaseStep * rest;
+            car.phase += car.phaseStep * rest;
             break;
         }
     }

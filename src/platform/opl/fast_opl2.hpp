@@ -53,8 +53,7 @@ private:
     void GenerateByLibrary(int32_t* mix, int count);
     void GenerateChunk(int32_t* mix, int count);
     template <bool kModulatorOn, bool kCarrierOn>
-    void RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremolo,
-                    const uint8_t* vibrato);
+    void RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremolo);
 
     opl3_chip chip_;
     SlotCache cache_[18];

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/opl_log.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -118,15 +118,9 @@ std::vector<Write> SongWrites(int n, int seconds) {
                                          "wait " + std::to_string(seconds) + "\n"),
               100);
     std::vector<Write> writes;
-    std::ifstream log(folder.Path() + "/opl.txt");
-    for (std::string line; std::getline(log, line);) {
-        double at = 0;
-        Write w{};
-        std::istringstream fields(line);
-        if (fields >> at >> std::hex >> w.reg >> w.value) {
-            w.sample = static_cast<long>(at * kRate);
-            writes.push_back(w);
-        }
+    for (const testing_support::LoggedOplWrite& w :
+         testing_support::ReadOplLog(folder.Path() + "/opl.txt")) {
+        writes.push_back({static_cast<long>(w.seconds * kRate), w.reg, w.value});
     }
     return writes;
 }
