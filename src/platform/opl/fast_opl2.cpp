@@ -253,6 +253,16 @@ struct Op {
         return out;
     }
 
+    // True when the envelope holds its sustain level: then it only shows it.
+    bool Held() const { return gen == kSustain && holds; }
+    // One sample of a slot whose envelope holds.
+    int16_t Held(const Tables& t, int16_t modulation, uint8_t tremoloLevel) {
+        egOut = static_cast<int16_t>(rout + level + (tremolo ? tremoloLevel : 0));
+        stepLate = true;
+        out = Operator(t, wave, ((phase >> 9) + static_cast<unsigned>(modulation)) & 0x3FF, egOut);
+        return out;
+    }
+
     // One sample of a slot whose envelope is off: whatever its phase, its output is 0, or -1
     // on the sine's negative half.
     int16_t Silent(int16_t modulation) {
@@ -434,7 +444,18 @@ void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremol
     // their phases moves.
     const bool settles = !kModulatorOn && !kCarrierOn && (!mod.sign || mod.phaseStep == 0) &&
                          (!car.sign || car.phaseStep == 0);
-    for (int i = 0; i < count; ++i) {
+    // Most of a note is both operators held at their sustain level: nothing to do for the
+    // envelopes but to add the tremolo.
+    const bool held = kModulatorOn && kCarrierOn && mod.Held() && car.Held();
+    for (int i = 0; held && i < count; ++i) {
+        mod.Advance();
+        const int16_t modOut = mod.Held(t, mod.fbmod, tremolo[i]);
+        car.Advance();
+        const int16_t carOut = car.Held(t, additive ? 0 : modOut, tremolo[i]);
+        mix[i] += static_cast<int16_t>((additive ? modOut : 0) + (late ? carBefore : carOut));
+        carBefore = carOut;
+    }
+    for (int i = 0; !held && i < count; ++i) {
         const uint16_t timer = static_cast<uint16_t>(timer0 + i);
         const uint64_t modWas = mod.Outputs(), carWas = car.Outputs();
         mod.Advance();
