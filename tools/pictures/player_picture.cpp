@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "halloffame/best_times.hpp"
 #include "picture_io.hpp"
@@ -37,7 +38,8 @@ std::string Reason(const std::string& name, int errorNumber) {
 
 // The hall of fame as the game reads it: a missing or short file is read as zeros.
 bool ReadBestTimes(std::string& bytes, std::string& error) {
-    const int failed = platform::ReadWholeFile(halloffame::kBestTimesFile, bytes);
+    const int failed =
+        platform::ReadWholeFile(halloffame::kBestTimesFile, bytes, halloffame::kBestTimesFileBound);
     if (failed != 0 && failed != ENOENT) {
         error = Reason(halloffame::kBestTimesFile, failed);
         return false;
@@ -49,8 +51,8 @@ bool ReadBestTimes(std::string& bytes, std::string& error) {
 }
 
 bool Replace(const std::string& name, const std::string& bytes, std::string& error,
-             const std::string& left) {
-    const int failed = platform::ReplaceFile(name, bytes);
+             const std::string& left, platform::Link link = platform::Link::Follow) {
+    const int failed = platform::ReplaceFile(name, bytes, link);
     if (failed != 0) {
         error = "cannot write " + Reason(name, failed) + left;
         return false;
@@ -64,23 +66,26 @@ std::string PictureFileName(int number) { return "Puzzle" + std::to_string(numbe
 
 std::string KeptTimesFileName(int number) { return "ptimes" + std::to_string(number) + ".vl!"; }
 
+bool PuzzlePictureFileFrom(RgbaImage photo, std::string& fileBytes, std::string& error) {
+    // Cutting the middle to 2:1 keeps all of the puzzle's 300 x 150 pixels exactly when the
+    // image is at least that wide and that high; a smaller one would have to be blown up.
+    if (photo.width < 300 || photo.height < 150) {
+        error = std::to_string(photo.width) + " x " + std::to_string(photo.height) +
+                " pixels is too small; a puzzle picture needs at least 300 x 150";
+        return false;
+    }
+    IndexedImage picture;
+    return PuzzlePicture(std::move(photo), picture, error) &&
+           EncodePictureFile(picture, kPuzzlePalette, fileBytes, error);
+}
+
 bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
                            std::string& error) {
     RgbaImage photo;
     if (!ReadImage(photoPath, photo, error)) {
         return false;
     }
-    // Cutting the middle to 2:1 keeps all of the puzzle's 300 x 150 pixels exactly when the
-    // image is at least that wide and that high; a smaller one would have to be blown up.
-    if (photo.width < 300 || photo.height < 150) {
-        error = photoPath + ": " + std::to_string(photo.width) + " x " +
-                std::to_string(photo.height) +
-                " pixels is too small; a puzzle picture needs at least 300 x 150";
-        return false;
-    }
-    IndexedImage picture;
-    if (!PuzzlePicture(photo, picture, error) ||
-        !EncodePictureFile(picture, kPuzzlePalette, fileBytes, error)) {
+    if (!PuzzlePictureFileFrom(std::move(photo), fileBytes, error)) {
         error = photoPath + ": " + error;
         return false;
     }
@@ -94,7 +99,7 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         // The first picture of the player's own here: the shipped picture's times go aside.
         if (!Replace(kept, times.substr(RecordsOf(number), kPictureBytes), error,
@@ -106,7 +111,9 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
         return false;
     }
     const std::string picture = PictureFileName(number);
-    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were")) {
+    // The link to the shipped picture gives way to the player's own picture file.
+    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were",
+                 platform::Link::GiveWay)) {
         return false;
     }
     for (int record = 0; record < kPictureRecords; ++record) {
@@ -135,7 +142,7 @@ bool RestoreShippedPicture(int number, bool& changed, std::string& error) {
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         return true;
     }
