@@ -256,7 +256,7 @@ struct Op {
     // True when the envelope holds its sustain level: then it only shows it.
     bool Held() const { return gen == kSustain && holds; }
     // One sample of a slot whose envelope holds.
-    int16_t Held(const Tables& t, int16_t modulation, uint8_t tremoloLevel) {
+    int16_t HeldSample(const Tables& t, int16_t modulation, uint8_t tremoloLevel) {
         egOut = static_cast<int16_t>(rout + level + (tremolo ? tremoloLevel : 0));
         stepLate = true;
         out = Operator(t, wave, ((phase >> 9) + static_cast<unsigned>(modulation)) & 0x3FF, egOut);
@@ -449,9 +449,9 @@ void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremol
     const bool held = kModulatorOn && kCarrierOn && mod.Held() && car.Held();
     for (int i = 0; held && i < count; ++i) {
         mod.Advance();
-        const int16_t modOut = mod.Held(t, mod.fbmod, tremolo[i]);
+        const int16_t modOut = mod.HeldSample(t, mod.fbmod, tremolo[i]);
         car.Advance();
-        const int16_t carOut = car.Held(t, additive ? 0 : modOut, tremolo[i]);
+        const int16_t carOut = car.HeldSample(t, additive ? 0 : modOut, tremolo[i]);
         mix[i] += static_cast<int16_t>((additive ? modOut : 0) + (late ? carBefore : carOut));
         carBefore = carOut;
     }
