@@ -170,6 +170,7 @@ struct Op {
     bool holds;             // a sustaining envelope
     bool sign;              // the full sine, whose negative half a silent slot shows as -1
     bool stepLate = false;  // the envelope's step of the last sample is still to be worked out
+    int quietUntil = 0;     // the next sample whose envelope must be worked out in full
     int feedbackShift;      // 0: no feedback
 
     Op(const opl3_slot& s, uint32_t phaseSteps, int16_t lvl, bool trem, const Tables& t)
@@ -246,19 +247,51 @@ struct Op {
         }
     }
 
-    // One sample of a slot whose envelope is on.
-    int16_t Sample(const Tables& t, int16_t modulation, uint16_t timer, uint8_t tremoloLevel) {
-        Envelope(timer, tremoloLevel);
-        out = Operator(t, wave, ((phase >> 9) + static_cast<unsigned>(modulation)) & 0x3FF, egOut);
-        return out;
+    // After the envelope of sample i (whose timer is given): the next sample at which it can
+    // change, or `count` when it cannot within the block. Between two steps of a slow rate,
+    // and while a level is held, the generator only shows its level.
+    int NextChange(int i, uint16_t timer, int count) const {
+        switch (gen) {
+        case kOff: return count;
+        case kAttack:
+            if (rout == 0) {
+                return i + 1;
+            }
+            break;
+        case kDecay:
+            if (rout >= regs.reg_sl << 4) {
+                return i + 1;
+            }
+            break;
+        case kSustain:
+            if (holds) {
+                return count;
+            }
+            [[fallthrough]];
+        default:
+            if (rout >= kEnvelopeTop) {
+                return i + 1;
+            }
+            break;
+        }
+        if (rate < 4) {
+            return count;  // it never steps
+        }
+        // The next sample whose timer has the rate's low bits clear.
+        const auto next = static_cast<uint16_t>(timer + 1);
+        return i + 1 + (static_cast<uint16_t>(0U - next) & kRateSteps[rate].every);
     }
 
-    // True when the envelope holds its sustain level: then it only shows it.
-    bool Held() const { return gen == kSustain && holds; }
-    // One sample of a slot whose envelope holds.
-    int16_t HeldSample(const Tables& t, int16_t modulation, uint8_t tremoloLevel) {
-        egOut = static_cast<int16_t>(rout + level + (tremolo ? tremoloLevel : 0));
-        stepLate = true;
+    // Sample i of a slot whose envelope is on.
+    int16_t Sample(const Tables& t, int16_t modulation, int i, uint16_t timer, uint8_t tremoloLevel,
+                   int count) {
+        if (i < quietUntil) {
+            egOut = static_cast<int16_t>(rout + level + (tremolo ? tremoloLevel : 0));
+            stepLate = true;  // its step, 0, is worked out at the end
+        } else {
+            Envelope(timer, tremoloLevel);
+            quietUntil = NextChange(i, timer, count);
+        }
         out = Operator(t, wave, ((phase >> 9) + static_cast<unsigned>(modulation)) & 0x3FF, egOut);
         return out;
     }
@@ -444,27 +477,16 @@ void FastOpl2::RunChannel(int ch, int32_t* mix, int count, const uint8_t* tremol
     // their phases moves.
     const bool settles = !kModulatorOn && !kCarrierOn && (!mod.sign || mod.phaseStep == 0) &&
                          (!car.sign || car.phaseStep == 0);
-    // Most of a note is both operators held at their sustain level: nothing to do for the
-    // envelopes but to add the tremolo.
-    const bool held = kModulatorOn && kCarrierOn && mod.Held() && car.Held();
-    for (int i = 0; held && i < count; ++i) {
-        mod.Advance();
-        const int16_t modOut = mod.HeldSample(t, mod.fbmod, tremolo[i]);
-        car.Advance();
-        const int16_t carOut = car.HeldSample(t, additive ? 0 : modOut, tremolo[i]);
-        mix[i] += static_cast<int16_t>((additive ? modOut : 0) + (late ? carBefore : carOut));
-        carBefore = carOut;
-    }
-    for (int i = 0; !held && i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const uint16_t timer = static_cast<uint16_t>(timer0 + i);
         const uint64_t modWas = mod.Outputs(), carWas = car.Outputs();
         mod.Advance();
-        const int16_t modOut =
-            kModulatorOn ? mod.Sample(t, mod.fbmod, timer, tremolo[i]) : mod.Silent(mod.fbmod);
+        const int16_t modOut = kModulatorOn ? mod.Sample(t, mod.fbmod, i, timer, tremolo[i], count)
+                                            : mod.Silent(mod.fbmod);
         car.Advance();
         const int16_t carIn = additive ? 0 : modOut;
         const int16_t carOut =
-            kCarrierOn ? car.Sample(t, carIn, timer, tremolo[i]) : car.Silent(carIn);
+            kCarrierOn ? car.Sample(t, carIn, i, timer, tremolo[i], count) : car.Silent(carIn);
         const int16_t sum =
             static_cast<int16_t>((additive ? modOut : 0) + (late ? carBefore : carOut));
         mix[i] += sum;
