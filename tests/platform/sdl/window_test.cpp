@@ -384,8 +384,8 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
 }
 
 // Every key-on of a register log ("seconds register value" a line) by channel, in seconds from
-// the log's first key-on, up to `seconds` after it.
-std::vector<std::vector<double>> KeyOns(const std::string& path, double seconds) {
+// the log's first key-on.
+std::vector<std::vector<double>> KeyOns(const std::string& path) {
     std::vector<std::vector<double>> channels(9);
     std::ifstream in(path);
     double t = 0, first = -1;
@@ -397,9 +397,7 @@ std::vector<std::vector<double>> KeyOns(const std::string& path, double seconds)
             continue;
         }
         first = first < 0 ? t : first;
-        if (t - first <= seconds) {
-            channels[reg - 0xB0].push_back(t - first);
-        }
+        channels[reg - 0xB0].push_back(t - first);
     }
     return channels;
 }
@@ -416,19 +414,29 @@ TEST_F(WindowTest, TheTitleSongKeepsItsBeatWhileTheWindowSleeps) {
     std::this_thread::sleep_for(32s);
     kill(game_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0);
-    const auto window = KeyOns(log, 29), runner = KeyOns(folder_.Path() + "/runner-opl.txt", 29);
-    int notes = 0;
+    const auto window = KeyOns(log), runner = KeyOns(folder_.Path() + "/runner-opl.txt");
+    // The song's first notes come once the title is drawn, which takes no time in the runner
+    // and some in the window (more on a busy machine): the two logs are set side by side by the
+    // median of their differences over the notes of the first 28 s.
+    std::vector<std::vector<double>> late(9);
+    std::vector<double> all;
     for (std::size_t ch = 0; ch < 9; ++ch) {
-        SCOPED_TRACE("channel " + std::to_string(ch));
-        ASSERT_EQ(window[ch].size(), runner[ch].size());
-        double worst = 0;
-        for (std::size_t i = 0; i < runner[ch].size(); ++i) {
-            worst = std::max(worst, std::fabs(window[ch][i] - runner[ch][i]));
+        for (std::size_t i = 0; i < runner[ch].size() && runner[ch][i] <= 28; ++i) {
+            ASSERT_LT(i, window[ch].size()) << "channel " << ch << " keyed on fewer notes";
+            late[ch].push_back(window[ch][i] - runner[ch][i]);
+            all.push_back(late[ch].back());
         }
-        EXPECT_LE(worst, 0.020);
-        notes += static_cast<int>(runner[ch].size());
     }
-    EXPECT_GT(notes, 100) << "the song played";
+    ASSERT_GT(all.size(), 100u) << "the song played";
+    std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+    const double median = all[all.size() / 2];
+    for (std::size_t ch = 0; ch < 9; ++ch) {
+        double worst = 0;
+        for (double d : late[ch]) {
+            worst = std::max(worst, std::fabs(d - median));
+        }
+        EXPECT_LE(worst, 0.020) << "channel " << ch;
+    }
 }
 
 // Where the desktop cannot move the hand's pointer (TESSAL_NO_WARP=1 stands for Wayland), a
