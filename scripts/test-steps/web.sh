@@ -40,5 +40,12 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
-node "$web/browser_test.mjs" build-web
-node "$web/touch_test.mjs" build-web
+# The mouse's and the touch's plays side by side: each mostly waits for the page.
+node "$web/browser_test.mjs" build-web &
+mouse=$!
+node "$web/touch_test.mjs" build-web &
+touch=$!
+status=0
+wait "$mouse" || status=1
+wait "$touch" || status=1
+exit "$status"
