@@ -192,14 +192,13 @@ async function playByTouch(page, name, size, title, look) {
   await pictureChooser(page);
   await touchKey(page, 'key-esc');
   await titleScreen(page, title, true);
-  // Begin game again; on the size chooser Esc does nothing.
+  // Begin game again; on the size chooser Esc does nothing, so DONE (where the title has "Get
+  // outta here") still begins the game.
   await tap(page, 150, 113);
   const picture = await pictureChooser(page);
   await tap(page, 100, 28);
   await shows(page, 121, 177, kDoneButton, `${name}: the size chooser`);
   await touchKey(page, 'key-esc');
-  await sleep(300);
-  await shows(page, 121, 177, kDoneButton, `${name}: the size chooser after Esc`);
   await tap(page, 150, 186);
   await playScreen(page);
 

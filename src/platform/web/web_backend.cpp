@@ -51,11 +51,11 @@ PageState page;
 
 double Now() { return tessal_page_seconds(); }
 
-// The hand's motion after a press waits until the game has read the buttons and acted on them
-// (its next mouse read), so that the game takes the press where it was made even when the hand
-// moved on in the same moment: a finger's press is only known once it has moved.
-// A press or a release where the hand already is moves nothing, so the game's pointer stays
-// where the game put it; a motion (or a finger put down) brings it back under the hand.
+// The page's hand moves the game's pointer. A motion while a press is unread waits for the
+// game's next mouse read, so that the game takes the press where it was made and acts on it
+// before the hand moves on (a finger's press is only known once it has moved). A press or a
+// release where the hand already is moves nothing: the pointer stays where the game put it,
+// until a motion (or a finger put down) brings it back under the hand.
 void HandAt(int x, int y, bool motion) {
     int driverX = 0, driverY = 0;
     PixelToDriver(VideoPicture(), x + 0.5, y + 0.5, driverX, driverY);
