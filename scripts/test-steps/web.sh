@@ -40,7 +40,12 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
-# The mouse's and the touch's plays side by side: each mostly waits for the page.
+# The mouse's and the touch's plays side by side, as each mostly waits for the page; on a
+# machine of few cores one after the other, as the pages' own work would crowd them.
+if (( $(nproc) < 4 )); then
+    node "$web/browser_test.mjs" build-web
+    exec node "$web/touch_test.mjs" build-web
+fi
 node "$web/browser_test.mjs" build-web &
 mouse=$!
 node "$web/touch_test.mjs" build-web &

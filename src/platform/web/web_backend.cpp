@@ -42,6 +42,7 @@ struct PageState {
     bool finger = false;         // the hand is a finger: the arrow is not drawn
     int handX = -1, handY = -1;  // where the page's hand is, in driver units
     bool handWaits = false;      // and the pointer waits for the game to read a press
+    bool pressPass = false;      // the game's loop is in the pass that read a press
     int emptyKeyReads = 0;
     bool readingLetters = false;
     Stats stats;
@@ -51,27 +52,31 @@ PageState page;
 
 double Now() { return tessal_page_seconds(); }
 
-// The page's hand moves the game's pointer. A motion while a press is unread waits for the
-// game's next mouse read, so that the game takes the press where it was made and acts on it
-// before the hand moves on (a finger's press is only known once it has moved). A press or a
-// release where the hand already is moves nothing: the pointer stays where the game put it,
-// until a motion (or a finger put down) brings it back under the hand.
+// The page's hand moves the game's pointer. A motion while a press is unread, or in the pass
+// of the game's loop that read it, waits for the game's next mouse read, so that the game
+// takes the press where it was made and acts on it before the hand moves on (a finger's press
+// is only known once it has moved); the next press or release brings the waiting motion
+// along, as it is made where the hand is. A press or a release where the hand already is moves
+// nothing else: the pointer stays where the game put it, until a motion (or a finger put
+// down) brings it back under the hand.
 void HandAt(int x, int y, bool motion) {
     int driverX = 0, driverY = 0;
     PixelToDriver(VideoPicture(), x + 0.5, y + 0.5, driverX, driverY);
-    if (!motion && driverX == page.handX && driverY == page.handY) {
+    if (!motion && driverX == page.handX && driverY == page.handY && !page.handWaits) {
         return;
     }
     page.handX = driverX;
     page.handY = driverY;
-    page.handWaits = TheMachine().mouse.unread != 0;
+    page.handWaits = TheMachine().mouse.unread != 0 || (motion && page.pressPass);
     if (!page.handWaits) {
         page.pacing.HandAt(driverX, driverY);
     }
 }
 
-void HandOnAtRead(backend::Call call) {
-    if (call == backend::Call::MouseRead && page.handWaits && TheMachine().mouse.unread == 0) {
+// Before a mouse read takes the events: the pass that read a press is over.
+void HandBeforeRead() {
+    page.pressPass = false;
+    if (page.handWaits && TheMachine().mouse.unread == 0) {
         page.handWaits = false;
         page.pacing.HandAt(page.handX, page.handY);
     }
@@ -214,8 +219,13 @@ namespace platform {
 namespace backend {
 
 void OnCall(Call call) {
-    web::HandOnAtRead(call);
+    if (call == Call::MouseRead) {
+        web::HandBeforeRead();
+    }
     web::page.pacing.OnCall(call);
+    if (call == Call::MouseRead) {
+        web::page.pressPass = TheMachine().mouse.unread != 0;  // this read takes a press
+    }
     web::WatchLetters(call);
 }
 
