@@ -62,11 +62,18 @@ bool EnterGameFolder() {
     closedir(shipped);
     // One flush stores all that was put there in one go: storage then holds every file or,
     // should it fail, none, and the next visit puts them there again.
-    if (const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY); folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    StoreGameFolder();
     return chdir(kGameFolder) == 0;
+}
+
+bool StoreGameFolder() {
+    const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY);
+    if (folder < 0) {
+        return false;
+    }
+    const bool stored = fsync(folder) == 0;
+    close(folder);
+    return stored;
 }
 
 }  // namespace platform::web

@@ -14,4 +14,8 @@ inline constexpr const char* kShippedFolder = "/shipped";
 /// (the first visit); then the folder is stored. False when it cannot be entered.
 bool EnterGameFolder();
 
+/// Stores the game's folder as it is now in the browser's storage (before the page is hidden
+/// or closed): every file of it, in one transaction. False when storage refused it.
+bool StoreGameFolder();
+
 }  // namespace platform::web
