@@ -10,6 +10,7 @@
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "halloffame/hall_of_fame.hpp"
+#include "input/hot_spot.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
@@ -17,9 +18,10 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
+#include "puzzle/menus.hpp"
 #include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/startup.hpp"
 
 namespace puzzle {
@@ -34,7 +36,7 @@ int RandomBelow(int n) {
 
 // While a piece hangs on the pointer its top-left corner keeps the piece inside the area.
 void SetDragRange() {
-    const PuzzleSize& size = kPuzzleSizes[game.SizeIndex];
+    const PuzzleSize& size = kPuzzleSizes[selection::state.SizeIndex];
     input::SetMouseRange(size.dragXMin, size.dragYMin, size.dragXMax, size.dragYMax);
 }
 
@@ -107,7 +109,7 @@ void Drop() {
     DrawPiece(d);
     if (CountPlaced() == board.PieceCount) {
         halloffame::ShowHallOfFame(2);
-        game.BackToMenu = 1;
+        input::flags.BackToMenu = 1;
         return;
     }
     // Kept as the game has it: the drag range is still set here, so near the right and
@@ -146,7 +148,7 @@ void KeepMusic() {
 
 // About once a second, and not while a menu is open.
 void KeepClock() {
-    if (game.MenuState != 0) {
+    if (input::flags.MenuState != 0) {
         return;
     }
     const float e = platform::TimeOfDay() - static_cast<float>(board.StartTime);
@@ -174,28 +176,28 @@ void PlayLoop() {
         }
         KeepClock();
         TrackMenus(left);
-        if (game.BackToMenu == 1) {
+        if (input::flags.BackToMenu == 1) {
             return;
         }
         if (!left) {
-            game.MenuState = 0;
+            input::flags.MenuState = 0;
             game.MenuItem = -1;
             if (board.DragState > 0) {
                 Drop();
-                if (game.BackToMenu == 1) {
+                if (input::flags.BackToMenu == 1) {
                     return;
                 }
             }
         }
         if (game.SeePuzzleShown == 0) {
             const bool inArea = in.PointerY > 39, inBar = in.PointerY < 40;
-            if (right && in.ButtonLatch == 0 && board.DragState == 0 && game.MenuState == 0 &&
-                inArea) {
+            if (right && in.ButtonLatch == 0 && board.DragState == 0 &&
+                input::flags.MenuState == 0 && inArea) {
                 SendBack();
             }
             // Kept as the game has it: the latch is not tested, so a press on empty space
             // that slides onto a piece picks it up.
-            if (left && board.DragState == 0 && game.MenuState == 0 && inArea) {
+            if (left && board.DragState == 0 && input::flags.MenuState == 0 && inArea) {
                 PickUp();
             }
             if (left && board.DragState > 0 && in.PointerY > 39 &&
@@ -205,13 +207,13 @@ void PlayLoop() {
             }
             // Kept as the game has it: holding the button on the box shows another piece on
             // every pass; the one shown at the release stays.
-            if (left && game.MenuState == 0 && inBar && board.DragState == 0) {
-                CheckHotSpot(kPuzzleBoxSpot);
+            if (left && input::flags.MenuState == 0 && inBar && board.DragState == 0) {
+                input::CheckHotSpot(kPuzzleBoxSpot);
             }
-            if (left && in.ButtonLatch == 0 && game.MenuState == 0 && inBar &&
+            if (left && in.ButtonLatch == 0 && input::flags.MenuState == 0 && inBar &&
                 board.DragState == 0) {
-                for (const HotSpot& s : kBarSpots) {
-                    CheckHotSpot(s);
+                for (const input::HotSpot& s : kBarSpots) {
+                    input::CheckHotSpot(s);
                 }
             }
         }
@@ -228,13 +230,13 @@ void PlayLoop() {
 void PlayPuzzle() {
     input::MouseCommand(2);
     selection::ChooseSize();
-    SetPuzzleSize(game.SizeIndex);
+    SetPuzzleSize(selection::state.SizeIndex);
     input::MouseCommand(2);
     graphics::ClearScreen();
-    game.CurrentPicture = game.ChosenPicture;
+    selection::state.CurrentPicture = selection::state.ChosenPicture;
     selection::ShowPicture();
     DrawPlayScreen();
-    game.MenuState = 0;
+    input::flags.MenuState = 0;
     CutPieces();
     input::MouseCommand(1);
     board.StartTime = common::RoundToInt(platform::TimeOfDay());
@@ -301,7 +303,7 @@ void RedrawPlayScreen() {
     // takes a piece the player cannot see.
     const int shown = board.ShownPiece;
     if (shown > 0 && shown <= board.PieceCount && board.Level[shown] == 0) {
-        const int o = kPuzzleSizes[game.SizeIndex].frameOffset;
+        const int o = kPuzzleSizes[selection::state.SizeIndex].frameOffset;
         graphics::PutBlock(263 + o, 10 + o, PieceImage(shown), kPset);
     }
     input::MouseCommand(1);

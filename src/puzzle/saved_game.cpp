@@ -10,15 +10,16 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "input/hot_spot.hpp"
 #include "input/mouse.hpp"
 #include "input/waits.hpp"
 #include "music/music_state.hpp"
 #include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
-#include "puzzle/hotspots.hpp"
 #include "puzzle/play.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 
 namespace puzzle {
 namespace {
@@ -141,7 +142,7 @@ void ShowNotice(const std::string& text) {
 }
 
 void OpenDialog(int mode) {
-    game.DoneFlag = 0;
+    input::flags.DoneFlag = 0;
     input::MouseCommand(2);
     graphics::FillBox(0, 0, 319, 199, 0);
     graphics::SetDacColor(252, 28, 20, 3);
@@ -154,7 +155,7 @@ void OpenDialog(int mode) {
     graphics::DrawBox(21, 57, 304, 98, game.FrameColour);
     // Kept as the game has it: the second outline lies one row below its fill.
     graphics::DrawBox(21, 116, 304, 158, game.FrameColour);
-    for (const Button& b : kDialogButtons) {
+    for (const input::Button& b : kDialogButtons) {
         graphics::FillBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.FrameColour);
         graphics::DrawBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.TextColour);
     }
@@ -225,13 +226,13 @@ void LoadSlot(const SavedSlot& slot) {
     board.StartTime =
         common::RoundToInt(platform::TimeOfDay() - static_cast<float>(slot.header.seconds));
     board.NextClockUpdate = 0;
-    game.CurrentPicture = slot.header.picture;
+    selection::state.CurrentPicture = slot.header.picture;
     // Safer than the original: the piece shown in the Pieces frame belonged to the game that
     // was left, and a click on the frame took that piece out of the loaded game's box.
     board.ShownPiece = 0;
     const int sizeIndex = SizeIndexForCount(n);
     SetPuzzleSize(sizeIndex);
-    game.SizeIndex = static_cast<int16_t>(sizeIndex);
+    selection::state.SizeIndex = static_cast<int16_t>(sizeIndex);
     selection::ShowPicture();
     RebuildStackOrder();
     CutPieces();
@@ -241,7 +242,7 @@ void LoadSlot(const SavedSlot& slot) {
 // The running game as a slot.
 SavedSlot RunningGame(int16_t placed) {
     SavedSlot slot;
-    slot.header.picture = game.CurrentPicture;
+    slot.header.picture = selection::state.CurrentPicture;
     slot.header.pieceCount = board.PieceCount;
     slot.header.placed = placed;
     // Safer than the original: the save stores the clock as the player last saw it, which
@@ -375,7 +376,7 @@ void SaveLoadDialog(int mode) {
         SavedGames games;
         DrawSummaries(games, ReadSavedGames(games));
     }
-    for (const Button& b : kDialogButtons) {
+    for (const input::Button& b : kDialogButtons) {
         graphics::DrawText(b.label, b.labelX, b.labelY, 1, 1, 5, game.ItemColour);
     }
     input::MouseCommand(1);
@@ -394,8 +395,8 @@ void SaveLoadDialog(int mode) {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            CheckButtons(kDialogButtons);
-            if (game.DoneFlag == 1) {
+            input::CheckButtons(kDialogButtons);
+            if (input::flags.DoneFlag == 1) {
                 RedrawPlayScreen();
                 return;
             }

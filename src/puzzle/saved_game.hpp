@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
+#include "input/hot_spot.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 
 namespace puzzle {
 
@@ -54,10 +54,10 @@ std::string FormatSavedGames(const SavedGames& games);
 bool IsLoadableSlot(const SavedSlot& slot);
 
 /// The load and save dialog's buttons: OK of slot 1, OK of slot 2, Cancel.
-inline constexpr Button kDialogButtons[3] = {
-    {{244, 70, 273, 84, kSlot + 1}, "OK", 255, 81},
-    {{244, 129, 273, 143, kSlot + 2}, "OK", 255, 140},
-    {{129, 168, 187, 184, kDone}, "Cancel", 140, 180},
+inline constexpr input::Button kDialogButtons[3] = {
+    {{244, 70, 273, 84, input::kSlot + 1}, "OK", 255, 81},
+    {{244, 129, 273, 143, input::kSlot + 2}, "OK", 255, 140},
+    {{129, 168, 187, 184, input::kDone}, "Cancel", 140, 180},
 };
 
 /// mode 1 loads, mode 2 saves.

@@ -7,15 +7,17 @@
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
 #include "halloffame/hall_of_fame.hpp"
+#include "input/hot_spot.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "music/song.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 #include "puzzle/play.hpp"
 #include "selection/choosers.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/farewell.hpp"
 #include "shell/how_to_play.hpp"
 #include "shell/storage.hpp"
@@ -24,8 +26,6 @@
 
 namespace shell {
 namespace {
-
-using puzzle::game;
 
 void StartUp() {
     graphics::ClearScreen();
@@ -78,7 +78,7 @@ bool CarryOut(int item) {
     case 1:
         input::MouseCommand(2);
         selection::ChoosePicture();
-        if (game.BackToMenu == 1) {
+        if (input::flags.BackToMenu == 1) {
             return true;
         }
         puzzle::PlayPuzzle();
@@ -106,21 +106,21 @@ void MainMenuLoop() {
         if (mouse.left == 0) {
             in.ButtonLatch = 0;
         }
-        for (const puzzle::HotSpot& s : kMenuSpots) {
-            puzzle::CheckHotSpot(s);
+        for (const input::HotSpot& s : kMenuSpots) {
+            input::CheckHotSpot(s);
         }
         music::TickIfOn();
-        if (mouse.left != 0 && in.ButtonLatch == 0 && game.MenuState > 0) {
-            if (CarryOut(game.MenuState)) {
+        if (mouse.left != 0 && in.ButtonLatch == 0 && input::flags.MenuState > 0) {
+            if (CarryOut(input::flags.MenuState)) {
                 return;
             }
         }
-        if (game.OverHotSpot == 0 && game.MenuState > 0) {
-            puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY,
-                                 puzzle::kTitleItem);
-            game.MenuState = 0;
+        if (input::flags.OverHotSpot == 0 && input::flags.MenuState > 0) {
+            input::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY,
+                                input::kTitleItem);
+            input::flags.MenuState = 0;
         }
-        game.OverHotSpot = 0;
+        input::flags.OverHotSpot = 0;
         if (mouse.left != 0) {
             in.ButtonLatch = 1;
         }
@@ -130,9 +130,9 @@ void MainMenuLoop() {
 void TitleCycle() {
     input::MouseCommand(2);
     graphics::ClearScreen();
-    game.CurrentPicture = 0;
-    game.SizeIndex = 0;
-    game.BackToMenu = 0;
+    selection::state.CurrentPicture = 0;
+    selection::state.SizeIndex = 0;
+    input::flags.BackToMenu = 0;
     LoadTitleSong();
     graphics::SetGraphicsMode();
     DrawTitleScreen();

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
+#include "selection/selection_state.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -54,7 +56,7 @@ TEST_F(MenuTest, FileMenuFollowsTheHeldButtonAndClosesOffThePanel) {
         before = Region(3, 9, 73, 51);
     });
     steps.Then("move 30 5\ndown left\nwait 0.05").Do([&] {
-        EXPECT_EQ(game.MenuState, 1);
+        EXPECT_EQ(input::flags.MenuState, 1);
         EXPECT_EQ(game.MenuItem, -1);
         for (int k = 0; k < 4; ++k) {
             opened[k] = FileStrip(k);
@@ -79,19 +81,19 @@ TEST_F(MenuTest, FileMenuFollowsTheHeldButtonAndClosesOffThePanel) {
         }
     });
     steps.Then("up left\nwait 0.05").Do([&] {
-        EXPECT_EQ(game.MenuState, 0);
+        EXPECT_EQ(input::flags.MenuState, 0);
         EXPECT_EQ(Region(3, 9, 73, 51), before);
         EXPECT_EQ(Pixel(40, 75), 0);  // no question came up
-        EXPECT_EQ(game.BackToMenu, 0);
+        EXPECT_EQ(input::flags.BackToMenu, 0);
     });
     // The same with the Options menu.
     steps.Then("move 100 5\ndown left\nwait 0.05\nmove 100 18\nwait 0.05").Do([] {
-        EXPECT_EQ(game.MenuState, 2);
+        EXPECT_EQ(input::flags.MenuState, 2);
         EXPECT_EQ(game.MenuItem, 0);
     });
     steps.Then("move 100 26\nwait 0.05").Do([] { EXPECT_EQ(game.MenuItem, 1); });
     steps.Then("move 100 60\nwait 0.05\nup left\nwait 0.05").Do([] {
-        EXPECT_EQ(game.MenuState, 0);
+        EXPECT_EQ(input::flags.MenuState, 0);
         EXPECT_EQ(game.SeePuzzleShown, 0);
         EXPECT_EQ(music::state.SoundOff, 0);
     });
@@ -119,7 +121,7 @@ TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
             EXPECT_TRUE(play_steps::ShowsPiece(a, 100, 100));
             EXPECT_TRUE(play_steps::ShowsPiece(b, 200, 120));
             EXPECT_EQ(puzzle::CountOut(), 2);
-            EXPECT_EQ(game.MenuState, 0);
+            EXPECT_EQ(input::flags.MenuState, 0);
         })
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5")
@@ -171,7 +173,7 @@ TEST_F(MenuTest, KeysTypedWhereNoKeysAreReadAreDroppedThere) {
     Steps steps;
     steps.ChooseSize(0).Then(restart + "key Esc\nwait 0.2\nclick 130 100\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), -1);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
     EXPECT_EQ(input::ReadKey(), "");
     // Quit confirmed: the farewell waits for a click of its own, not for a key typed before.
     testing_support::ResetEverything();
@@ -191,7 +193,7 @@ TEST_F(MenuTest, RestartConfirmedEndsTheGame) {
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 34\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), -1);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
 }
 
 TEST_F(MenuTest, SaveStoresTheClockTheMenuStoppedAt) {
@@ -207,7 +209,7 @@ TEST_F(MenuTest, SaveStoresTheClockTheMenuStoppedAt) {
     const std::size_t from = text.find("\r\n") + 2;
     EXPECT_GE(shown, 3);
     EXPECT_EQ(text.substr(from, text.find("\r\n", from) - from),
-              std::to_string(game.CurrentPicture) + ",50,0," + std::to_string(shown));
+              std::to_string(selection::state.CurrentPicture) + ",50,0," + std::to_string(shown));
 }
 
 TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
@@ -237,7 +239,7 @@ TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
         .Then("wait 0.5\nmove 30 5\ndown left\nwait 0.05")
         .Do([&] {
             EXPECT_EQ(game.SeePuzzleShown, 0);
-            EXPECT_EQ(game.MenuState, 0);
+            EXPECT_EQ(input::flags.MenuState, 0);
         })
         .Then("up left\nwait 0.05")
         .Do([&] {

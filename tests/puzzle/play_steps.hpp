@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
@@ -75,7 +76,7 @@ inline bool ShowsPiece(int p, int x, int y) {
 /// Where a drop leaves the pointer: the piece's centre, held in the drag range, which is still
 /// set when the pointer is put there.
 inline std::pair<int, int> PointerAfterDrop(int p) {
-    const puzzle::PuzzleSize& size = puzzle::kPuzzleSizes[puzzle::game.SizeIndex];
+    const puzzle::PuzzleSize& size = puzzle::kPuzzleSizes[selection::state.SizeIndex];
     const int x = 2 * puzzle::board.PosX[p] + puzzle::board.PieceWidth;
     const int y = puzzle::board.PosY[p] + puzzle::board.PieceHeight / 2;
     return {std::min<int>(x, size.dragXMax), std::min<int>(y, size.dragYMax)};

@@ -9,6 +9,7 @@
 #include "music/music_state.hpp"
 #include "platform/machine.hpp"
 #include "puzzle/game_state.hpp"
+#include "shell/shell_state.hpp"
 #include "shell/startup.hpp"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(FromTitleTest, EveryWayBackReachesTheTitleAndTheFarewellEndsTheGame) {
                  "move 190 120\ndown left\nwait 0.05\nmove 277 125\nwait 0.05\nmove 60 150\n"
                  "wait 0.05\nkey Esc\nwait 0.05\nup left\nwait 2\n");
     ThenCheck(script, [&] {
-        EXPECT_EQ(puzzle::game.TutorialStep, 2);
+        EXPECT_EQ(shell::state.TutorialStep, 2);
         ExpectTitleAgain();
         ++titles;
     });
@@ -59,7 +60,7 @@ TEST_F(FromTitleTest, EveryWayBackReachesTheTitleAndTheFarewellEndsTheGame) {
                  "click 190 120\nwait 0.1\nclick 277 125\nwait 0.1\nrclick 160 160\nwait 0.5\n"
                  "key a\nwait 0.5\nkey a\nwait 0.5\nkey a\nwait 2\n");
     ThenCheck(script, [&] {
-        EXPECT_EQ(puzzle::game.TutorialStep, 5);
+        EXPECT_EQ(shell::state.TutorialStep, 5);
         ExpectTitleAgain();
         ++titles;
     });

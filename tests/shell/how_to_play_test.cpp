@@ -13,6 +13,7 @@
 #include "input/mouse.hpp"
 #include "platform/machine.hpp"
 #include "puzzle/game_state.hpp"
+#include "shell/shell_state.hpp"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
         Commands script;
         Then(script, c.script);
         EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), c.status);
-        EXPECT_EQ(puzzle::game.TutorialStep, c.step);
+        EXPECT_EQ(shell::state.TutorialStep, c.step);
         if (c.pieceX >= 0) {
             EXPECT_TRUE(PieceAt(c.pieceX, c.pieceY));
             EXPECT_EQ(puzzle::board.DrawnX, c.pieceX);
@@ -137,7 +138,7 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
     Commands script;
     Then(script, kHeldIntoDrag + "move 100 150\nwait 0.01\n");
     ThenCheck(script, [] {
-        EXPECT_EQ(puzzle::game.TutorialStep, 2);
+        EXPECT_EQ(shell::state.TutorialStep, 2);
         EXPECT_TRUE(PieceAt(100, 150));
         EXPECT_EQ(Pixel(150, 150), 0);    // the piece's first place is background again
         EXPECT_EQ(Pixel(261, 125), 217);  // the emptied Pieces frame
@@ -150,7 +151,7 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
     });
     Then(script, "up left\nwait 0.1\n");
     EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
-    EXPECT_EQ(puzzle::game.TutorialStep, 2);
+    EXPECT_EQ(shell::state.TutorialStep, 2);
     EXPECT_TRUE(info_test::ScreenIsBlack());
     // Hidden once, so the title screen's one show brings it back, with the whole screen to
     // move in again.
@@ -169,7 +170,7 @@ TEST_F(HowToPlayTest, EscQueuedBehindAWaitHidesThePointerOnlyOnce) {
     Commands script;
     Then(script, kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
     EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
-    EXPECT_EQ(puzzle::game.TutorialStep, 3);
+    EXPECT_EQ(shell::state.TutorialStep, 3);
     EXPECT_FALSE(platform::PointerVisible());
     input::MouseCommand(1);
     EXPECT_TRUE(platform::PointerVisible());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Hot-spots: the one place where clicks become actions; the play screen's menus and question.
-#include "puzzle/hotspots.hpp"
+// The play screen's File and Options menus and the OK/Cancel question.
+#include "puzzle/menus.hpp"
+
+#include <span>
 
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
-#include "halloffame/hall_of_fame.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
@@ -14,50 +16,14 @@
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/saved_game.hpp"
-#include "selection/choosers.hpp"
-#include "selection/picture_file.hpp"
-#include "shell/startup.hpp"
-#include "shell/title.hpp"
+#include "selection/selection_state.hpp"
 
 namespace puzzle {
 namespace {
 
 using graphics::kPset;
-
-// Title screen, ids 0..5: the item under the pointer turns almost white.
-void HighlightTitleItem(int id) {
-    game.OverHotSpot = 1;
-    if (id == game.MenuState) {
-        return;
-    }
-    for (int i = 251; i <= 255; ++i) {
-        graphics::DacIndex(i);
-        for (int k = 1; k <= 3; ++k) {
-            graphics::DacData(graphics::palette.TargetPalette[i][k]);
-        }
-    }
-    if (id > 0) {
-        graphics::SetDacColor(static_cast<float>(250 + id), 61, 61, 61);
-    }
-    game.MenuState = static_cast<int16_t>(id);
-}
-
-// Picture chooser, Back and Next: the new picture comes up with its best times.
-void StepPicture(int delta) {
-    game.CurrentPicture = static_cast<int16_t>(game.CurrentPicture + delta);
-    graphics::FadeOut(251);
-    selection::DrawBestTimesPanel();
-    selection::ShowPicture();
-}
-
-// Size chooser: the chosen option's frame in colour 55, the others in 0.
-void SelectSize(int sizeIndex) {
-    game.SizeIndex = static_cast<int16_t>(sizeIndex);
-    for (int j = 0; j < 4; ++j) {
-        graphics::DrawBox(65, 52 + 30 * j, 250, 78 + 30 * j, 0);
-    }
-    graphics::DrawBox(65, 52 + 30 * game.SizeIndex, 250, 78 + 30 * game.SizeIndex, 55);
-}
+using input::CheckHotSpot;
+using input::flags;
 
 struct MenuItemText {
     const char* text;
@@ -89,9 +55,11 @@ void OpenMenu(int menu, const Strip& panel, std::span<uint8_t> under, int column
     for (const MenuItemText& item : items) {
         graphics::DrawLabel(item.text, item.row, column, item.x, item.y, game.ItemColour);
     }
-    game.MenuState = static_cast<int16_t>(menu);
+    flags.MenuState = static_cast<int16_t>(menu);
     input::MouseCommand(1);
 }
+
+}  // namespace
 
 void OpenFileMenu() { OpenMenu(1, {3, 9, 73, 51}, buffers.UnderPiece, 2, kFileItems); }
 
@@ -103,7 +71,6 @@ void OpenOptionsMenu() {
     OpenMenu(2, {76, 9, 180, 34}, buffers.UnderOptions, 11, items);
 }
 
-// See Puzzle: the finished picture over the whole puzzle area, and the note under it.
 void SeePuzzle() {
     const int w = board.PieceWidth, h = board.PieceHeight;
     int n = 0;
@@ -130,45 +97,31 @@ void SwitchSound() {
     }
 }
 
-// How-to-play demonstration: a copy of the demonstration piece goes to the Pieces frame.
-void TutorialTakePiece() {
-    ++game.TutorialStep;
-    graphics::GetBlock(50, 10, 80, 40, buffers.UnderPiece);
-    graphics::PutBlock(263, 109, buffers.UnderPiece, kPset);
+void HighlightMenuItem(int menu, int k) {
+    InvertItem(menu, k);
+    game.MenuItem = static_cast<int16_t>(k);
 }
 
-// The hall of fame's tab k framed, the others' frames taken off.
-void SelectHallTab(int k) {
-    const auto tabs = std::span(halloffame::kViewSpots).first(4);
-    input::MouseCommand(2);
-    for (const HotSpot& t : tabs) {
-        graphics::DrawBox(t.left, t.top, t.right, t.bottom, 0);
-    }
-    const HotSpot& t = tabs[static_cast<std::size_t>(k)];
-    graphics::DrawBox(t.left, t.top, t.right, t.bottom, 63);
-    game.HallTab = static_cast<int16_t>(k);
-    game.HallRedraw = 1;
-    input::MouseCommand(1);
-}
+namespace {
 
 // Step A: the button is still held from the press that opened the menu.
 void TrackHeldButton() {
-    const int menu = game.MenuState;
+    const int menu = flags.MenuState;
     const int items = menu == 1 ? 4 : 2;
-    const int firstId = menu == 1 ? kFileItemHeld : kOptionsItemHeld;
-    game.OverHotSpot = 0;
+    const int firstId = menu == 1 ? input::kFileItemHeld : input::kOptionsItemHeld;
+    flags.OverHotSpot = 0;
     int old = game.MenuItem;
     for (int k = 0; k < items; ++k) {
         if (game.MenuItem != k) {
             const Strip s = ItemStripOf(menu, k);
-            CheckHotSpot(s.left, s.top, s.right, s.bottom, firstId + k);
+            input::CheckHotSpot(s.left, s.top, s.right, s.bottom, firstId + k);
         }
     }
     if (game.MenuItem >= 0 && game.MenuItem < items) {
         const Strip s = ItemStripOf(menu, game.MenuItem);
-        CheckHotSpot(s.left, s.top, s.right, s.bottom, kOverMenuItem);
+        input::CheckHotSpot(s.left, s.top, s.right, s.bottom, input::kOverMenuItem);
     }
-    if (game.OverHotSpot == 0 && game.MenuItem >= 0) {
+    if (flags.OverHotSpot == 0 && game.MenuItem >= 0) {
         game.MenuItem = -1;
         InvertItem(menu, old);
         old = -1;
@@ -182,15 +135,16 @@ void TrackHeldButton() {
 // comes back.
 void CloseMenu() {
     input::MouseCommand(2);
-    if (game.MenuState == 1) {
+    if (flags.MenuState == 1) {
         graphics::PutBlock(3, 9, buffers.UnderPiece, kPset);
     } else {
         const Strip see = ItemStripOf(2, 0), sound = ItemStripOf(2, 1);
         if (game.MenuItem == 0) {
-            CheckHotSpot(see.left, see.top, see.right, see.bottom, kSeePuzzle);
+            input::CheckHotSpot(see.left, see.top, see.right, see.bottom, input::kSeePuzzle);
         }
         if (game.MenuItem == 1) {
-            CheckHotSpot(sound.left, sound.top, sound.right, sound.bottom, kSoundSwitch);
+            input::CheckHotSpot(sound.left, sound.top, sound.right, sound.bottom,
+                                input::kSoundSwitch);
         }
         graphics::PutBlock(76, 9, buffers.UnderOptions, kPset);
     }
@@ -199,11 +153,11 @@ void CloseMenu() {
 
 // Step C: an item was highlighted at the release; it runs only if the pointer is still on it.
 void RunReleasedItem() {
-    if (game.MenuState == 1) {
+    if (flags.MenuState == 1) {
         game.MenuItem = -1;
         for (int k = 0; k < 4; ++k) {
             const Strip s = ItemStripOf(1, k);
-            CheckHotSpot(s.left, s.top, s.right, s.bottom, kFileItemReleased + k);
+            input::CheckHotSpot(s.left, s.top, s.right, s.bottom, input::kFileItemReleased + k);
         }
         switch (game.MenuItem) {
         case 0: SaveLoadDialog(1); break;
@@ -216,7 +170,7 @@ void RunReleasedItem() {
         game.MenuItem = -1;
         for (int k = 0; k < 2; ++k) {
             const Strip s = ItemStripOf(2, k);
-            CheckHotSpot(s.left, s.top, s.right, s.bottom, kOptionsItemReleased + k);
+            input::CheckHotSpot(s.left, s.top, s.right, s.bottom, input::kOptionsItemReleased + k);
         }
     }
 }
@@ -230,105 +184,11 @@ Strip ItemStripOf(int menu, int k) {
     return {78, 8 * k + 15, 174, 8 * k + 22};
 }
 
-void CheckButtons(std::span<const Button> buttons) {
-    for (const Button& b : buttons) {
-        CheckHotSpot(b.spot);
-    }
-}
-
-void CheckHotSpot(int left, int top, int right, int bottom, int id) {
-    const int x = input::state.PointerX, y = input::state.PointerY;
-    if (x < left || right < x || y < top || bottom < y) {
-        return;
-    }
-    switch (id) {
-    case kTitleItem:
-    case kTitleItem + 1:
-    case kTitleItem + 2:
-    case kTitleItem + 3:
-    case kTitleItem + 4:
-    case kTitleItem + 5: HighlightTitleItem(id - kTitleItem); break;
-    case kPictureOk:
-        game.ChosenPicture = game.CurrentPicture;
-        game.CurrentPicture = -1;
-        break;
-    case kPictureNext:
-        if (game.CurrentPicture <= 2) {
-            StepPicture(+1);
-        }
-        break;
-    case kPictureBack:
-        if (game.CurrentPicture > 0) {
-            StepPicture(-1);
-        }
-        break;
-    case kFileMenu: OpenFileMenu(); break;
-    case kOptionsMenu: OpenOptionsMenu(); break;
-    case kFileItemHeld:
-    case kFileItemHeld + 1:
-    case kFileItemHeld + 2:
-    case kFileItemHeld + 3:
-        InvertItem(1, id - kFileItemHeld);
-        game.MenuItem = static_cast<int16_t>(id - kFileItemHeld);
-        break;
-    case kOptionsItemHeld:
-    case kOptionsItemHeld + 1:
-        InvertItem(2, id - kOptionsItemHeld);
-        game.MenuItem = static_cast<int16_t>(id - kOptionsItemHeld);
-        break;
-    case kPuzzleBox: DrawFromBox(); break;
-    case kSizeChoice:
-    case kSizeChoice + 1:
-    case kSizeChoice + 2:
-    case kSizeChoice + 3: SelectSize(id - kSizeChoice); break;
-    case kDone: game.DoneFlag = 1; break;
-    case kSlot + 1:
-    case kSlot + 2: game.SlotChoice = static_cast<int16_t>(id - kSlot); break;
-    case kQuitOk:
-        input::DropKeys();  // the quit question closes: see ConfirmDialog
-        shell::QuitProgram();
-    case kRestartOk: game.BackToMenu = 1; break;
-    case kFileItemReleased:
-    case kFileItemReleased + 1:
-    case kFileItemReleased + 2:
-    case kFileItemReleased + 3: game.MenuItem = static_cast<int16_t>(id - kFileItemReleased); break;
-    case kOptionsItemReleased:
-    case kOptionsItemReleased + 1:
-        game.MenuItem = static_cast<int16_t>(id - kOptionsItemReleased);
-        break;
-    case kPiecesFrame: TakeShownPiece(); break;
-    case kSeePuzzle: SeePuzzle(); break;
-    case kSoundSwitch: SwitchSound(); break;
-    case kDemoTakePiece: TutorialTakePiece(); break;
-    case kDemoNext: ++game.TutorialStep; break;
-    case kHallTab:
-    case kHallTab + 1:
-    case kHallTab + 2:
-    case kHallTab + 3: SelectHallTab(id - kHallTab); break;
-    case kHallPreviousPuzzle:
-        if (game.HallPicture != 0) {
-            --game.HallPicture;
-            game.HallRedraw = 1;
-        }
-        break;
-    case kHallNextPuzzle:
-        if (game.HallPicture != 3) {
-            ++game.HallPicture;
-            game.HallRedraw = 1;
-        }
-        break;
-    case kHallExit: game.HallExit = 1; break;
-    case kOverMenuItem: game.OverHotSpot = 1; break;
-    default:  // ids 24, 25 and any other have no action
-        break;
-    }
-}
-
 void TrackMenus(bool leftDown) {
-    if (leftDown && board.DragState == 0 && game.MenuState > 0) {
+    if (leftDown && board.DragState == 0 && flags.MenuState > 0) {
         TrackHeldButton();
     }
-    if (!leftDown && game.MenuState > 0) {
+    if (!leftDown && flags.MenuState > 0) {
         CloseMenu();
     }
     if (!leftDown && game.MenuItem != -1) {
@@ -337,12 +197,12 @@ void TrackMenus(bool leftDown) {
 }
 
 void ConfirmDialog(const std::string& message, int kind) {
-    game.DoneFlag = 0;
+    flags.DoneFlag = 0;
     input::MouseCommand(2);
     graphics::FillBox(9, 42, 308, 191, 0);
     for (int x = 10; x <= 235; x += 75) {
         for (int y = 50; y <= 100; y += 25) {
-            graphics::PutBlock(x, y, shell::titleArt.DialogTile, kPset);
+            graphics::PutBlock(x, y, selection::titleArt.DialogTile, kPset);
         }
     }
     graphics::FillBox(34, 69, 290, 84, game.PanelColour);
@@ -364,18 +224,18 @@ void ConfirmDialog(const std::string& message, int kind) {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            HotSpot ok = kConfirmOk;
-            ok.id = kind == 1 ? kQuitOk : kRestartOk;
-            CheckHotSpot(ok);
-            CheckHotSpot(kConfirmCancel);
+            input::HotSpot ok = kConfirmOk;
+            ok.id = kind == 1 ? input::kQuitOk : input::kRestartOk;
+            input::CheckHotSpot(ok);
+            input::CheckHotSpot(kConfirmCancel);
             // Safer than the original: the question reads no keys, and an Esc typed while it
             // was up quit the game without asking once the play screen (or the title) read
             // it; keys typed here are dropped as it closes.
-            if (game.BackToMenu == 1) {
+            if (flags.BackToMenu == 1) {
                 input::DropKeys();
                 return;
             }
-            if (game.DoneFlag == 1) {
+            if (flags.DoneFlag == 1) {
                 input::DropKeys();
                 break;
             }
