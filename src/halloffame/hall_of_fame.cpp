@@ -86,8 +86,8 @@ void DrawTable(int mode) {
 }
 
 void View(int mode) {
-    input::MouseCommand(1);
-    input::MouseCommand(2);
+    input::ShowPointer();
+    input::HidePointer();
     graphics::ClearScreen();
     graphics::ResetPalette();
     graphics::LoadRampPalette();
@@ -122,7 +122,7 @@ void View(int mode) {
                         input::kHallTab + hall.HallTab);
     for (;;) {
         DrawTable(mode);
-        input::MouseCommand(1);
+        input::ShowPointer();
         in.ButtonLatch = 1;
         for (;;) {
             const std::string key = input::ReadKey();
@@ -142,7 +142,7 @@ void View(int mode) {
                     break;
                 }
                 if (hall.HallExit == 1) {
-                    input::MouseCommand(2);
+                    input::HidePointer();
                     graphics::ClearScreen();
                     graphics::ResetPalette();
                     return;
@@ -153,7 +153,7 @@ void View(int mode) {
             }
             if (input::IsEsc(key)) {
                 // Kept as the game has it: Esc leaves without resetting the palette, EXIT does.
-                input::MouseCommand(2);
+                input::HidePointer();
                 graphics::ClearScreen();
                 return;
             }
@@ -302,7 +302,7 @@ void ShowHallOfFame(int mode) {
 
 void SelectHallTab(int k) {
     const auto tabs = std::span(kViewSpots).first(4);
-    input::MouseCommand(2);
+    const input::HiddenPointer hidden;
     for (const input::HotSpot& t : tabs) {
         graphics::DrawBox(t.left, t.top, t.right, t.bottom, 0);
     }
@@ -310,7 +310,6 @@ void SelectHallTab(int k) {
     graphics::DrawBox(t.left, t.top, t.right, t.bottom, 63);
     hall.HallTab = static_cast<int16_t>(k);
     hall.HallRedraw = 1;
-    input::MouseCommand(1);
 }
 
 void StepHallPicture(int delta) {

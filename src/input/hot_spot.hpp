@@ -20,7 +20,7 @@ enum HotSpotId : int {
     kPuzzleBox = 16,
     kSizeChoice = 17,  // 17..20
     kDone = 21,        // "DONE" and "Cancel"
-    kSlot = 21,        // 22, 23: slot 1 or 2 of the load and save dialog (kSlot + slot)
+    kSlotOk = 22,      // 22, 23: the OK of slot 1 or 2 of the load and save dialog
     kQuitOk = 26,
     kRestartOk = 27,
     kFileItemReleased = 28,     // 28..31

@@ -37,17 +37,16 @@ constexpr MenuItemText kFileItems[4] = {
 // Inverting a strip twice gives it back: that is how a highlight comes off again.
 void InvertItem(int menu, int k) {
     const Strip s = ItemStripOf(menu, k);
-    input::MouseCommand(2);
+    const input::HiddenPointer hidden;
     graphics::GetBlock(s.left, s.top, s.right, s.bottom, buffers.ItemStrip);
     graphics::PutBlock(s.left, s.top, buffers.ItemStrip, graphics::kPreset);
-    input::MouseCommand(1);
 }
 
 // A menu opens over the bar: what lies under its panel is kept in `under`, the panel is
 // framed, and each item is printed on the character grid at `column` and drawn over it.
 void OpenMenu(int menu, const Strip& panel, std::span<uint8_t> under, int column,
               std::span<const MenuItemText> items) {
-    input::MouseCommand(2);
+    const input::HiddenPointer hidden;
     graphics::GetBlock(panel.left, panel.top, panel.right, panel.bottom, under);
     graphics::FillBox(panel.left, panel.top, panel.right, panel.bottom, 0);
     graphics::DrawBox(panel.left, panel.top, panel.right, panel.bottom, game.FrameColour);
@@ -56,7 +55,6 @@ void OpenMenu(int menu, const Strip& panel, std::span<uint8_t> under, int column
         graphics::DrawLabel(item.text, item.row, column, item.x, item.y, game.ItemColour);
     }
     flags.MenuState = static_cast<int16_t>(menu);
-    input::MouseCommand(1);
 }
 
 }  // namespace
@@ -134,7 +132,7 @@ void TrackHeldButton() {
 // Step B: the button is up, the menu closes; the Options actions run before its screen
 // comes back.
 void CloseMenu() {
-    input::MouseCommand(2);
+    input::HidePointer();
     if (flags.MenuState == 1) {
         graphics::PutBlock(3, 9, buffers.UnderPiece, kPset);
     } else {
@@ -148,7 +146,7 @@ void CloseMenu() {
         }
         graphics::PutBlock(76, 9, buffers.UnderOptions, kPset);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // Step C: an item was highlighted at the release; it runs only if the pointer is still on it.
@@ -198,7 +196,7 @@ void TrackMenus(bool leftDown) {
 
 void ConfirmDialog(const std::string& message, int kind) {
     flags.DoneFlag = 0;
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::FillBox(9, 42, 308, 191, 0);
     for (int x = 10; x <= 235; x += 75) {
         for (int y = 50; y <= 100; y += 25) {
@@ -214,7 +212,7 @@ void ConfirmDialog(const std::string& message, int kind) {
     graphics::DrawText(message, 37, 81, 1, 1, 1, game.TextColour);
     graphics::DrawText("OK", 125, 105, 1, 1, 5, game.ItemColour);
     graphics::DrawText("Cancel", 165, 105, 1, 1, 5, game.ItemColour);
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::InputState& in = input::state;
     for (;;) {
         music::TickIfPlaying();

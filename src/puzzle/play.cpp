@@ -64,7 +64,7 @@ void PickUp() {
         return;
     }
     SetDragRange();
-    input::MouseCommand(2);
+    input::HidePointer();
     RaiseToTop(p);
     board.DragState = 1;
     board.DraggedPiece = static_cast<int16_t>(p);
@@ -117,7 +117,7 @@ void Drop() {
     input::SetMousePos(2 * board.PosX[d] + board.PieceWidth, board.PosY[d] + board.PieceHeight / 2);
     board.DragState = 0;
     input::SetMouseRange(0, 0, 636, 198);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The right button sends the piece under the pointer back to the box.
@@ -127,10 +127,10 @@ void SendBack() {
         return;
     }
     PutBack(p);
-    input::MouseCommand(2);
+    input::HidePointer();
     ClearPiecePlace(p);
     RedrawPiecesUnder(p);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The first end of a song in a game is followed by 12 seconds of silence; later ends start
@@ -171,7 +171,7 @@ void PlayLoop() {
         input::UpdatePointer(mouse);
         const bool left = mouse.left != 0, right = mouse.right != 0;
         if (input::IsEsc(input::ReadKey())) {
-            input::MouseCommand(2);
+            input::HidePointer();
             shell::QuitProgram();
         }
         KeepClock();
@@ -212,8 +212,8 @@ void PlayLoop() {
             }
             if (left && in.ButtonLatch == 0 && input::flags.MenuState == 0 && inBar &&
                 board.DragState == 0) {
-                for (const input::HotSpot& s : kBarSpots) {
-                    input::CheckHotSpot(s);
+                for (const BarItem& item : kBarItems) {
+                    input::CheckHotSpot(item.spot);
                 }
             }
         }
@@ -228,17 +228,17 @@ void PlayLoop() {
 }  // namespace
 
 void PlayPuzzle() {
-    input::MouseCommand(2);
+    input::HidePointer();
     selection::ChooseSize();
     SetPuzzleSize(selection::state.SizeIndex);
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     selection::state.CurrentPicture = selection::state.ChosenPicture;
     selection::ShowPicture();
     DrawPlayScreen();
     input::flags.MenuState = 0;
     CutPieces();
-    input::MouseCommand(1);
+    input::ShowPointer();
     board.StartTime = common::RoundToInt(platform::TimeOfDay());
     board.NextClockUpdate = 0;
     board.ShownPiece = 0;
@@ -262,18 +262,19 @@ void DrawPlayScreen() {
     game.FrameColour = 255;
     graphics::SetPanelColors();
 
-    graphics::SetTextColor(253);
-    graphics::DrawLabel("File", 1, 2, 15, 7, 252);
-    graphics::DrawLabel("Options", 1, 11, 87, 7, 252);
-    graphics::SetTextColor(255);
-    graphics::DrawLabel("Pieces", 1, 33, 263, 7, 254);
+    for (const BarItem& item : kBarItems) {
+        graphics::SetTextColor(item.gridColour);
+        graphics::DrawLabel(item.label, item.row, item.column, item.x, item.y, item.colour);
+    }
     graphics::DrawLabel("Time: ", 5, 3, 20, 39, 254, false);
 
     graphics::DrawBox(8, 41, 309, 192, game.FrameColour);
-    graphics::DrawBox(261, 8, 294, 41, game.FrameColour);
+    const input::HotSpot& pieces = kBarItems[2].spot;
+    graphics::DrawBox(pieces.left, pieces.top, pieces.right, pieces.bottom, game.FrameColour);
 
     // The puzzle box: a bevelled lid with fifty loose pieces on it.
-    graphics::DrawBox(158, 5, 225, 35, 255);
+    const input::HotSpot& box = kPuzzleBoxSpot;
+    graphics::DrawBox(box.left, box.top, box.right, box.bottom, 255);
     graphics::DrawBox(165, 11, 218, 29, 255);
     graphics::FloodFill(163, 19, 254, 255);
     graphics::DrawLine(158, 5, 165, 12, 255);
@@ -291,7 +292,7 @@ void DrawPlayScreen() {
 }
 
 void RedrawPlayScreen() {
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::FillBox(0, 0, 319, 199, 0);
     DrawPlayScreen();
     for (int n = 1; n <= board.PieceCount; ++n) {
@@ -306,7 +307,7 @@ void RedrawPlayScreen() {
         const int o = kPuzzleSizes[selection::state.SizeIndex].frameOffset;
         graphics::PutBlock(263 + o, 10 + o, PieceImage(shown), kPset);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void TakeShownPiece() {
@@ -316,7 +317,7 @@ void TakeShownPiece() {
     }
     board.DraggedPiece = static_cast<int16_t>(shown);
     SetDragRange();
-    input::MouseCommand(2);
+    input::HidePointer();
     PushOut(shown);
     graphics::FillBox(262, 9, 293, 40, 0);
     // Safer than the original: the frame is empty now, and the piece it showed is forgotten;

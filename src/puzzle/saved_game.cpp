@@ -129,21 +129,21 @@ const char* ProblemText(SavedFileProblem problem) {
 // then goes on as before.
 void ShowNotice(const std::string& text) {
     std::vector<uint8_t> under(4 + 284 * 12);
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::GetBlock(21, 101, 304, 112, under);
     graphics::FillBox(21, 101, 304, 112, game.FrameColour);
     graphics::DrawText(text, 28, 110, 1, 1, 1, game.TextColour);
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::WaitForFreshClickOrKey(true);  // the press that brought the notice up does not end it
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::PutBlock(21, 101, under, graphics::kPset);
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::state.ButtonLatch = 1;
 }
 
 void OpenDialog(int mode) {
     input::flags.DoneFlag = 0;
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::FillBox(0, 0, 319, 199, 0);
     graphics::SetDacColor(252, 28, 20, 3);
     graphics::SetDacColor(253, 24, 18, 4);
@@ -236,7 +236,7 @@ void LoadSlot(const SavedSlot& slot) {
     selection::ShowPicture();
     RebuildStackOrder();
     CutPieces();
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The running game as a slot.
@@ -379,7 +379,7 @@ void SaveLoadDialog(int mode) {
     for (const input::Button& b : kDialogButtons) {
         graphics::DrawText(b.label, b.labelX, b.labelY, 1, 1, 5, game.ItemColour);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
     game.SlotChoice = 0;
 
     input::InputState& in = input::state;
@@ -416,7 +416,7 @@ void SaveLoadDialog(int mode) {
                     continue;
                 }
                 if (mode == 1) {
-                    input::MouseCommand(2);
+                    input::HidePointer();
                     graphics::ClearScreen();
                     DrawPlayScreen();
                     graphics::FadeOut(251);

@@ -55,8 +55,8 @@ bool IsLoadableSlot(const SavedSlot& slot);
 
 /// The load and save dialog's buttons: OK of slot 1, OK of slot 2, Cancel.
 inline constexpr input::Button kDialogButtons[3] = {
-    {{244, 70, 273, 84, input::kSlot + 1}, "OK", 255, 81},
-    {{244, 129, 273, 143, input::kSlot + 2}, "OK", 255, 140},
+    {{244, 70, 273, 84, input::kSlotOk}, "OK", 255, 81},
+    {{244, 129, 273, 143, input::kSlotOk + 1}, "OK", 255, 140},
     {{129, 168, 187, 184, input::kDone}, "Cancel", 140, 180},
 };
 

@@ -37,7 +37,7 @@ void ChoosePicture() {
     }
     DrawBestTimesPanel();
     ShowPicture();
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::InputState& in = input::state;
     in.ButtonLatch = 1;
     for (;;) {
@@ -94,7 +94,7 @@ void ChooseSize() {
     input::InputState& in = input::state;
     // A rectangle of the pointer's own position always holds it: Small is selected.
     input::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY, input::kSizeChoice);
-    input::MouseCommand(1);
+    input::ShowPointer();
     for (;;) {
         const input::MouseReading mouse = input::MouseRead();
         input::UpdatePointer(mouse);
@@ -103,9 +103,9 @@ void ChooseSize() {
         }
         music::TickIfOn();
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            input::MouseCommand(2);
+            input::HidePointer();
             input::CheckButtons(kSizeButtons);
-            input::MouseCommand(1);
+            input::ShowPointer();
             if (input::flags.DoneFlag == 1) {
                 // Safer than the original: this screen reads no keys, and an Esc typed here
                 // quit the game the moment the play screen read it.

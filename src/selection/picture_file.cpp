@@ -109,12 +109,12 @@ void ReadPalette(const std::string& fileName, long p, int n, bool tickMusic) {
 void ShowPicture() {
     static const char* const kPuzzleFiles[4] = {"Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l",
                                                 "Puzzle4.v~l"};
-    input::MouseCommand(2);
+    input::HidePointer();
     const int picture = state.CurrentPicture;
     if (picture >= 0 && picture <= 3) {
         LoadPicture(kPuzzleFiles[picture]);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void LoadPicture(const std::string& fileName) {

@@ -57,11 +57,12 @@ void CheckHotSpot(int left, int top, int right, int bottom, int id) {
     case kSizeChoice + 2:
     case kSizeChoice + 3: selection::SelectSize(id - kSizeChoice); break;
     case kDone: flags.DoneFlag = 1; break;
-    case kSlot + 1:
-    case kSlot + 2: puzzle::game.SlotChoice = static_cast<int16_t>(id - kSlot); break;
+    case kSlotOk:
+    case kSlotOk + 1: puzzle::game.SlotChoice = static_cast<int16_t>(id - kSlotOk + 1); break;
     case kQuitOk:
         DropKeys();  // the quit question closes: see ConfirmDialog
         shell::QuitProgram();
+        break;  // not reached: the farewell ends the program
     case kRestartOk: flags.BackToMenu = 1; break;
     case kFileItemReleased:
     case kFileItemReleased + 1:

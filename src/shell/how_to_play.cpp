@@ -101,7 +101,7 @@ input::MouseReading ReadPointer() {
 // Screen 1: what the game is.
 void OverviewScreen() {
     state.TutorialStep = 0;
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     graphics::LoadTiledScreenPalette({{9, 8, 4}, {8, 7, 3}, {7, 6, 2}, {6, 5, 1}});
     selection::TileBackground();
@@ -157,7 +157,7 @@ void DrawDemonstration() {
     DrawText(std::string("puzzle box ") + static_cast<char>(24), 136, 139, 1, 1, 8, 200);
     DrawText("puzzle area", 130, 189, 1, 1, 8, 200);
     graphics::SetDacColor(15, 60, 60, 60);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // Step 1: a piece was taken from the box and waits in the Pieces frame.
@@ -169,7 +169,7 @@ void PieceTaken() {
 // Step 2: the Pieces frame was clicked; the piece follows the mouse until the button is let go.
 void DragPiece(DropCorner& drop) {
     puzzle::Board& b = puzzle::board;
-    input::MouseCommand(2);
+    input::HidePointer();
     // Screen x 10..279, y 142..168: the 31 x 31 piece stays inside the mock puzzle area.
     input::SetMouseRange(19, 142, 558, 168);
     input::SetMousePos(300, 150);
@@ -199,7 +199,7 @@ void DragPiece(DropCorner& drop) {
     graphics::FillBox(8, 73, 320, 84, 1);
     DrawText("To put a piece back into the puzzle box,", 8, 68, 1, 1, 8, 130);
     DrawText("click on the piece with the right button", 8, 78, 1, 1, 8, 130);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // Step 3: a right click on the dropped piece puts it back. Only the inside counts, not the
@@ -214,7 +214,7 @@ void PutPieceBack(const DropCorner& drop) {
             break;
         }
     }
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::PutBlock(drop.x, drop.y, UnderDemoPiece(), graphics::kPset);
     graphics::FillBox(0, 68, 320, 199, 0);
     DrawText("When the piece fits correctly,", 32, 98, 1, 1, 8, 200);
@@ -294,7 +294,7 @@ void HowToPlayScreens() {
             // the title screen with a lost or trapped pointer. The pointer is hidden once and
             // the full range given back.
             if (state.TutorialStep <= 2) {
-                input::MouseCommand(2);
+                input::HidePointer();
             }
             if (state.TutorialStep == 2) {
                 input::SetMouseRange(0, 0, 636, 198);

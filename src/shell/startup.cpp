@@ -70,13 +70,13 @@ void ClearGameStorage() {
 
 // Carries out the highlighted item; returns true when a new title cycle must start.
 bool CarryOut(int item) {
-    if (item < 5) {
+    if (item < kGetOuttaHere) {
         graphics::FadeOut(255);
     }
     DiscardTitleArt();
     switch (item) {
-    case 1:
-        input::MouseCommand(2);
+    case kBeginGame:
+        input::HidePointer();
         selection::ChoosePicture();
         if (input::flags.BackToMenu == 1) {
             return true;
@@ -85,10 +85,10 @@ bool CarryOut(int item) {
         ClearGameStorage();
         graphics::FadeOut(255);
         return true;
-    case 2: HowToPlayScreens(); break;
-    case 3: halloffame::ShowHallOfFame(1); break;
-    case 4: WhatsNewScreen(); break;
-    default: FarewellScreen();
+    case kHowToPlay: HowToPlayScreens(); break;
+    case kHallOfFameItem: halloffame::ShowHallOfFame(1); break;
+    case kWhatsNew: WhatsNewScreen(); break;
+    default: FarewellScreen();  // kGetOuttaHere
     }
     DrawTitleScreen();
     return false;
@@ -128,7 +128,7 @@ void MainMenuLoop() {
 }
 
 void TitleCycle() {
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     selection::state.CurrentPicture = 0;
     selection::state.SizeIndex = 0;
@@ -137,7 +137,7 @@ void TitleCycle() {
     graphics::SetGraphicsMode();
     DrawTitleScreen();
     input::SetMouseRange(0, 0, 636, 198);
-    input::MouseCommand(1);
+    input::ShowPointer();
     MainMenuLoop();
 }
 
@@ -157,7 +157,7 @@ int RunGame() {
 [[noreturn]] void QuitProgram() {
     music::KeyOffChannels();
     music::ResetFmChip();
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     FarewellScreen();
 }

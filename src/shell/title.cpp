@@ -56,7 +56,7 @@ void DrawTitleScreen() {
     for (const MenuItemText& item : kMenu) {
         graphics::DrawText(item.text, item.x, item.y, 1, 1, 5, item.colour);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void HighlightTitleItem(int item) {

@@ -37,7 +37,7 @@ protected:
     }
     // The picture chooser hands over with the pointer shown.
     static void Play() {
-        input::MouseCommand(1);
+        input::ShowPointer();
         puzzle::PlayPuzzle();
     }
     testing_support::GameFolder folder_;

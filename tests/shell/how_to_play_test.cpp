@@ -134,7 +134,7 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
 // The piece follows the hand while the button is held, restoring the screen behind it; an Esc
 // pressed meanwhile ends the sequence only once the button is up.
 TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
-    input::MouseCommand(1);  // shown, as the title screen leaves it
+    input::ShowPointer();  // shown, as the title screen leaves it
     Commands script;
     Then(script, kHeldIntoDrag + "move 100 150\nwait 0.01\n");
     ThenCheck(script, [] {
@@ -156,7 +156,7 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
     // Hidden once, so the title screen's one show brings it back, with the whole screen to
     // move in again.
     EXPECT_FALSE(platform::PointerVisible());
-    input::MouseCommand(1);
+    input::ShowPointer();
     EXPECT_TRUE(platform::PointerVisible());
     const platform::MouseDriver& driver = platform::TheMachine().mouse;
     EXPECT_EQ(std::vector<int>({driver.xMin, driver.yMin, driver.xMax, driver.yMax}),
@@ -166,20 +166,20 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
 // Two Esc presses during the right-click wait: the first ends the wait after the right click,
 // the second ends the sequence; the pointer, hidden since the right click, is not hidden twice.
 TEST_F(HowToPlayTest, EscQueuedBehindAWaitHidesThePointerOnlyOnce) {
-    input::MouseCommand(1);
+    input::ShowPointer();
     Commands script;
     Then(script, kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
     EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
     EXPECT_EQ(shell::state.TutorialStep, 3);
     EXPECT_FALSE(platform::PointerVisible());
-    input::MouseCommand(1);
+    input::ShowPointer();
     EXPECT_TRUE(platform::PointerVisible());
 }
 
 // The overview hides the pointer and the demonstration shows it again, with the mock box's
 // colours in the shared colour variables. (What the screens draw is the golden screens'.)
 TEST_F(HowToPlayTest, PointerAndColourVariablesOfTheScreens) {
-    input::MouseCommand(1);  // shown, as the title screen leaves it
+    input::ShowPointer();  // shown, as the title screen leaves it
     Commands script;
     Then(script, "wait 0.05\n");
     ThenCheck(script, [] { EXPECT_FALSE(platform::PointerVisible()); });

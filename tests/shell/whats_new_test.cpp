@@ -40,7 +40,7 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ResetEverything();
-        input::MouseCommand(1);
+        input::ShowPointer();
         Commands script;
         Then(script, c.script);
         EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), c.status);
@@ -55,7 +55,7 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
 
 // (The pages' pixels and palette are the golden screens'.)
 TEST_F(WhatsNewTest, PagesHideThePointer) {
-    input::MouseCommand(1);
+    input::ShowPointer();
     Commands script;
     ThenCheck(Then(script, "wait 0.05\n"), [] { EXPECT_FALSE(platform::PointerVisible()); });
     EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), 100);

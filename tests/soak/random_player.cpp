@@ -67,8 +67,8 @@ const std::vector<Rect>& HotRects() {
             add(b.spot);
         }
         add(puzzle::kPuzzleBoxSpot);
-        for (const input::HotSpot& s : puzzle::kBarSpots) {
-            add(s);
+        for (const puzzle::BarItem& item : puzzle::kBarItems) {
+            add(item.spot);
         }
         items(1, 3);
         items(2, 1);
