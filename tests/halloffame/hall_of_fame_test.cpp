@@ -33,7 +33,6 @@ protected:
         halloffame::ranking = {};
         halloffame::hall = {};
     }
-    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 void SetEntry(int index, int16_t time, const char* initials) {

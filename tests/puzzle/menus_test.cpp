@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen's File and Options menus: tracking while the button is held, the release,
 // the quit and restart questions, See Puzzle and the sound switch.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "graphics/text.hpp"
 #include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
@@ -126,12 +128,26 @@ TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5")
         .Do([&farewellShown] {
-            // The farewell screen is on, and the click on OK has not ended it.
-            EXPECT_EQ(music::state.SoundOff, 1);
+            // The farewell is on, and the click on OK has not ended it: its message alone on a
+            // cleared screen, upright in colour 252 and slanted in 251, with no pointer.
+            std::set<int> colours;
+            for (int y = 0; y < platform::kScreenHeight; ++y) {
+                for (int x = 0; x < platform::kScreenWidth; ++x) {
+                    colours.insert(Pixel(x, y));
+                }
+            }
+            EXPECT_EQ(colours, (std::set<int>{0, 251, 252}));
+            EXPECT_EQ(Pixel(40, 75), 0);  // the question is gone
+            EXPECT_FALSE(platform::PointerVisible());
             farewellShown = true;
         })
         .Then("click 10 10\nwait 0.5");
-    EXPECT_EQ(steps.Run(Play), 0);
+    // With the font, so that the farewell's message shows.
+    EXPECT_EQ(steps.Run([] {
+        graphics::LoadFont();
+        Play();
+    }),
+              0);
     EXPECT_TRUE(farewellShown);
 }
 

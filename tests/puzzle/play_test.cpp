@@ -66,7 +66,8 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
                 EXPECT_TRUE(platform::PointerVisible());
                 EXPECT_TRUE(play_steps::ShowsPiece(p, puzzle::HomeX(p), puzzle::HomeY(p)));
                 // The pointer waits at the centre of the dropped piece.
-                EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
+                EXPECT_EQ(play_steps::DriverPointer(),
+                          play_steps::PointerAfterDrop(board.PosX[p], board.PosY[p]));
                 if (puzzle::HomeX(p) < 200 && puzzle::HomeY(p) < 150) {
                     EXPECT_EQ(
                         play_steps::DriverPointer(),
@@ -256,7 +257,8 @@ TEST_F(PlayTest, APlacedPieceCanBeMovedAwayAgain) {
             const int p = board.DraggedPiece;
             EXPECT_EQ(puzzle::CountPlaced(), 0);
             EXPECT_EQ(board.PosX[p], puzzle::HomeX(p) + 6);
-            EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
+            EXPECT_EQ(play_steps::DriverPointer(),
+                      play_steps::PointerAfterDrop(board.PosX[p], board.PosY[p]));
         });
     EXPECT_EQ(steps.Run(Play), 100);
 }

@@ -95,7 +95,6 @@ bool NoticeShown() {
 
 class SavedGameTest : public testing_support::MachineTest {
 protected:
-    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 TEST_F(SavedGameTest, HeaderLineAsTheGameWritesIt) {

@@ -176,8 +176,6 @@ const Writer kWriters[] = {
 class WriteFaultsTest : public testing_support::MachineTest,
                         public ::testing::WithParamInterface<Writer> {
 protected:
-    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
-
     // The file before and after a clean write, and how many calls that write makes.
     void Measure() {
         GameFolder folder;
