@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 
+#include "orientation.hpp"
 #include "platform/files.hpp"
 
 namespace pictures {
@@ -51,7 +52,7 @@ void PngFails(png_structp png, png_const_charp message) {
 }
 void PngWarns(png_structp, png_const_charp) {}
 
-bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
+bool ReadPng(std::FILE* f, RgbaImage& image, int& orientation, std::string& error) {
     // Made before the jump point, so that a failure part-way still frees them.
     std::string reason;
     std::vector<png_bytep> rows;
@@ -87,7 +88,12 @@ bool ReadPng(std::FILE* f, RgbaImage& image, std::string& error) {
         rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4;
     }
     png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    png_read_end(png, info);  // an eXIf chunk may come after the pixels
+    png_uint_32 exifLength = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifLength, &exif) != 0) {
+        orientation = ExifOrientation({exif, exifLength});
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -109,7 +115,24 @@ void JpegWarns(j_common_ptr info, int level) {
     }
 }
 
-bool ReadJpeg(std::FILE* f, RgbaImage& image, std::string& error) {
+// The EXIF orientation of a JPEG's markers: its first APP1 segment that holds EXIF data.
+int JpegOrientation(const jpeg_decompress_struct& info) {
+    static constexpr char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
+            std::memcmp(m->data, kExif, sizeof kExif) == 0) {
+            return ExifOrientation({m->data + sizeof kExif, m->data_length - sizeof kExif});
+        }
+    }
+    return 1;
+}
+
+// What is left of the light in one colour channel after its ink and the black.
+uint8_t Light(int ink, int black) {
+    return static_cast<uint8_t>(((255 - ink) * (255 - black) + 127) / 255);
+}
+
+bool ReadJpeg(std::FILE* f, RgbaImage& image, int& orientation, std::string& error) {
     jpeg_decompress_struct info{};
     JpegError jerr{};
     info.err = jpeg_std_error(&jerr.manager);
@@ -125,25 +148,34 @@ bool ReadJpeg(std::FILE* f, RgbaImage& image, std::string& error) {
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     if (!SizeAllowed(info.image_width, info.image_height, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    orientation = JpegOrientation(info);
+    // A JPEG of printing inks (CMYK, or YCCK, which libjpeg turns back into CMYK) is read as
+    // its inks and shown as the light they leave. Adobe's programs, which mark their files
+    // with an APP14 segment, store every ink inverted: 255 for none.
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const int inverted = inks && info.saw_Adobe_marker ? 255 : 0;
+    info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     image.width = static_cast<int>(info.output_width);
     image.height = static_cast<int>(info.output_height);
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0xFF);
-    row.resize(static_cast<std::size_t>(image.width) * 3);
+    const int components = info.output_components;
+    row.resize(static_cast<std::size_t>(image.width) * components);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         JSAMPROW rows[1] = {row.data()};
         jpeg_read_scanlines(&info, rows, 1);
-        for (int x = 0; x < image.width; ++x) {
+        uint8_t* to = &image.pixels[static_cast<std::size_t>(y) * image.width * 4];
+        for (const uint8_t* from = row.data(); from != row.data() + row.size();
+             from += components, to += 4) {
             for (int k = 0; k < 3; ++k) {
-                image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + k] =
-                    row[x * 3 + k];
+                to[k] = inks ? Light(from[k] ^ inverted, from[3] ^ inverted) : from[k];
             }
         }
     }
@@ -295,17 +327,20 @@ bool ReadImage(const std::string& path, RgbaImage& image, std::string& error) {
     }
     std::rewind(f.get());
     bool read = false;
+    int orientation = 1;
     if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) {
-        read = ReadPng(f.get(), image, error);
+        read = ReadPng(f.get(), image, orientation, error);
     } else if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
-        read = ReadJpeg(f.get(), image, error);
+        read = ReadJpeg(f.get(), image, orientation, error);
     } else {
         error = "neither a PNG nor a JPEG image";
     }
     if (!read) {
         error = path + ": " + error;
+        return false;
     }
-    return read;
+    TurnUpright(image, orientation);
+    return true;
 }
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::string& error) {

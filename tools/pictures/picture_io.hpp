@@ -52,9 +52,11 @@ bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage
 /// The largest image ReadImage reads: 100 million pixels, 400 MB as true colour.
 inline constexpr long kMaxImagePixels = 100'000'000;
 
-/// Reads a PNG or a JPEG (chosen by its first bytes) as true colour. Fails, with a reason that
-/// starts with the path, when the file cannot be read, is neither, is damaged or is larger
-/// than kMaxImagePixels; nothing of the library's own is printed.
+/// Reads a PNG or a JPEG (chosen by its first bytes) as true colour, the way up its EXIF
+/// orientation says it is seen; a JPEG of printing inks (CMYK or YCCK) as the colours they
+/// print. Fails, with a reason that starts with the path, when the file cannot be read, is
+/// neither, is damaged or is larger than kMaxImagePixels; nothing of the library's own is
+/// printed.
 bool ReadImage(const std::string& path, RgbaImage& image, std::string& error);
 
 /// Writes an indexed PNG, the palette's 6-bit intensities spread to 8 bits.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "halloffame/best_times.hpp"
 #include "picture_io.hpp"
@@ -64,23 +65,26 @@ std::string PictureFileName(int number) { return "Puzzle" + std::to_string(numbe
 
 std::string KeptTimesFileName(int number) { return "ptimes" + std::to_string(number) + ".vl!"; }
 
+bool PuzzlePictureFileFrom(RgbaImage photo, std::string& fileBytes, std::string& error) {
+    // Cutting the middle to 2:1 keeps all of the puzzle's 300 x 150 pixels exactly when the
+    // image is at least that wide and that high; a smaller one would have to be blown up.
+    if (photo.width < 300 || photo.height < 150) {
+        error = std::to_string(photo.width) + " x " + std::to_string(photo.height) +
+                " pixels is too small; a puzzle picture needs at least 300 x 150";
+        return false;
+    }
+    IndexedImage picture;
+    return PuzzlePicture(std::move(photo), picture, error) &&
+           EncodePictureFile(picture, kPuzzlePalette, fileBytes, error);
+}
+
 bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
                            std::string& error) {
     RgbaImage photo;
     if (!ReadImage(photoPath, photo, error)) {
         return false;
     }
-    // Cutting the middle to 2:1 keeps all of the puzzle's 300 x 150 pixels exactly when the
-    // image is at least that wide and that high; a smaller one would have to be blown up.
-    if (photo.width < 300 || photo.height < 150) {
-        error = photoPath + ": " + std::to_string(photo.width) + " x " +
-                std::to_string(photo.height) +
-                " pixels is too small; a puzzle picture needs at least 300 x 150";
-        return false;
-    }
-    IndexedImage picture;
-    if (!PuzzlePicture(photo, picture, error) ||
-        !EncodePictureFile(picture, kPuzzlePalette, fileBytes, error)) {
+    if (!PuzzlePictureFileFrom(std::move(photo), fileBytes, error)) {
         error = photoPath + ": " + error;
         return false;
     }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "picture_io.hpp"
+
 namespace pictures {
 
 /// The file of puzzle picture 1..4, "Puzzle1.v~l" .. "Puzzle4.v~l".
@@ -13,9 +15,13 @@ std::string PictureFileName(int number);
 /// place: "ptimes1.vl!" .. "ptimes4.vl!", the picture's 20 records of "ptimes.vl!".
 std::string KeptTimesFileName(int number);
 
-/// The bytes of a puzzle picture file made from the PNG or JPEG at photoPath. False, with a
-/// line that names the file and says why, when it cannot be read, is neither, is damaged or
-/// is smaller than the puzzle's 300 x 150 pixels.
+/// The bytes of a puzzle picture file made from a photograph read already, the way up it is
+/// seen. False, with the reason, when it is smaller than the puzzle's 300 x 150 pixels.
+bool PuzzlePictureFileFrom(RgbaImage photo, std::string& fileBytes, std::string& error);
+
+/// The bytes of a puzzle picture file made from the PNG or JPEG at photoPath, turned the way
+/// up its EXIF orientation says. False, with a line that names the file and says why, when it
+/// cannot be read, is neither, is damaged or is smaller than the puzzle's 300 x 150 pixels.
 bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
                            std::string& error);
 

@@ -92,16 +92,17 @@ bool Quantise(const RgbaImage& source, int colours, const std::vector<PinnedColo
     return true;
 }
 
-bool PuzzlePicture(const RgbaImage& source, IndexedImage& out, std::string& error) {
-    RgbaImage fitted = FitTo(source, 300, 150);
-    for (std::size_t i = 0; i < fitted.pixels.size(); i += 4) {
-        const int alpha = fitted.pixels[i + 3];
+bool PuzzlePicture(RgbaImage source, IndexedImage& out, std::string& error) {
+    // Shown over black before it is scaled, so that a clear pixel darkens only its own share
+    // of a puzzle pixel, not the colour of the pixels beside it.
+    for (std::size_t i = 0; i < source.pixels.size(); i += 4) {
+        const int alpha = source.pixels[i + 3];
         for (int k = 0; k < 3; ++k) {
-            fitted.pixels[i + k] = static_cast<uint8_t>((fitted.pixels[i + k] * alpha + 127) / 255);
+            source.pixels[i + k] = static_cast<uint8_t>((source.pixels[i + k] * alpha + 127) / 255);
         }
-        fitted.pixels[i + 3] = 255;
+        source.pixels[i + 3] = 255;
     }
-    return Quantise(fitted, 251, {{0, 0, 0, 0}, {15, 255, 255, 255}}, out, error);
+    return Quantise(FitTo(source, 300, 150), 251, {{0, 0, 0, 0}, {15, 255, 255, 255}}, out, error);
 }
 
 RgbaImage FitTo(const RgbaImage& source, int width, int height) {

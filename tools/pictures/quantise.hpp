@@ -22,7 +22,7 @@ bool Quantise(const RgbaImage& source, int colours, const std::vector<PinnedColo
 /// A puzzle picture from a photograph: its middle cut to 2:1 and scaled to 300 x 150, any
 /// transparency shown over black, 251 registers with dithering, register 0 black (also the
 /// empty screen around the picture) and 15 white (the frame and the chooser's labels).
-bool PuzzlePicture(const RgbaImage& source, IndexedImage& out, std::string& error);
+bool PuzzlePicture(RgbaImage source, IndexedImage& out, std::string& error);
 
 /// Crops the middle of the image to the shape of width x height and scales it to that size,
 /// averaging the source pixels under each new one.

@@ -10,6 +10,7 @@
 //                                  palette of another file (for the tiles, which carry none)
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "picture_io.hpp"
 #include "quantise.hpp"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         }
         IndexedImage picture;
         if (mode == "puzzle") {
-            if (!PuzzlePicture(source, picture, error) ||
+            if (!PuzzlePicture(std::move(source), picture, error) ||
                 !WritePictureFile(argv[3], picture, kPuzzlePalette, error)) {
                 return Fail(error);
             }
