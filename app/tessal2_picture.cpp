@@ -5,11 +5,33 @@
 #include <cstring>
 #include <string>
 
+#include "halloffame/best_times.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "player_picture.hpp"
+#include "puzzle/saved_game.hpp"
 #include "version.hpp"
 
 namespace {
+
+// The player's files, copied when missing; whether they are whole the game judges at its
+// start.
+constexpr platform::PlayerFile kPlayerFiles[] = {
+    {halloffame::kBestTimesFile, halloffame::kBestTimesFileBound, nullptr},
+    {puzzle::kSavedGameFile, puzzle::kSavedGamesFileBound, nullptr},
+};
+
+// Makes the player's folder ready as the game does; false (with the reason said) when that
+// fails.
+bool EnterFolder(const std::string& folder, const std::string& installed) {
+    const platform::SetUp setUp = platform::EnterDataFolder(folder, installed, kPlayerFiles);
+    for (const std::string& notice : setUp.notices) {
+        std::fprintf(stderr, "tessal2-picture: %s\n", notice.c_str());
+    }
+    if (!setUp.entered) {
+        std::fprintf(stderr, "tessal2-picture: %s\n", setUp.failure.c_str());
+    }
+    return setUp.entered;
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: tessal2-picture PHOTO NUMBER\n"
@@ -57,7 +79,7 @@ int main(int argc, char** argv) {
         return Fail("the player's folder is unknown: neither XDG_DATA_HOME nor HOME is set");
     }
     // Made ready as the game makes it, so that the best times are there to keep.
-    if (!platform::EnterDataFolder(folder, installed)) {
+    if (!EnterFolder(folder, installed)) {
         return 1;
     }
     if (restore) {
@@ -66,7 +88,7 @@ int main(int argc, char** argv) {
             return Fail(error);
         }
         // The link to the shipped picture, made again.
-        if (!platform::EnterDataFolder(folder, installed)) {
+        if (!EnterFolder(folder, installed)) {
             return 1;
         }
         std::printf(changed ? "Puzzle picture %d is the shipped one again, with its best times.\n"

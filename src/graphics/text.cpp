@@ -3,6 +3,7 @@
 #include "graphics/text.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <vector>
 
@@ -20,11 +21,12 @@ namespace {
 constexpr char kFontFile[] = "standard.vlf";
 constexpr int kCells = 16384;
 
-// The message goes to the top left of the character grid and the program ends.
-[[noreturn]] void FontFails(const std::string& message) {
+// The message goes to the top left of the character grid and the program ends; the reason,
+// when there is one, goes only to the machine with the file's name.
+[[noreturn]] void FontFails(const std::string& message, const std::string& reason = "") {
     SetTextCursor(1, 1);
     PrintText(message, true);
-    platform::FileFails(kFontFile, message);
+    platform::FileFails(kFontFile, reason.empty() ? message : message + " (" + reason + ")");
     platform::EndProgram(1);
 }
 
@@ -180,17 +182,26 @@ constexpr InkStyle kInkStyles[11] = {
 }  // namespace
 
 void LoadFont() {
-    // Opening the font for reading and writing makes an empty file when there is none.
-    // Safer than the original: a font that cannot even be read (a link that loops, say) is
-    // not found, not a crash.
-    platform::CreateFileIfMissing(kFontFile);
+    // Safer than the original: the font was opened for writing too, which made an empty file
+    // when there was none, and a font it could not read or of 0 or 1 byte was deleted and
+    // called not found. The font is only read now and nothing is made or deleted: a missing
+    // font, or one of 0 or 1 byte, is not found as the game has it; one that is there but
+    // cannot be read (no read permission, a link that loops, a FIFO, a huge file) says so.
     std::string bytes;
-    if (platform::ReadWholeFile(kFontFile, bytes) != 0 || bytes.size() < 2) {
-        // Kept as the game has it: a font of 0 or 1 byte is deleted along with the empty file.
-        platform::RemoveFile(kFontFile);
+    const int error = platform::ReadWholeFile(kFontFile, bytes, kFontFileBound);
+    if (error != 0 && error != ENOENT) {
+        FontFails("Font file unreadable!", platform::FileProblemText(error));
+    }
+    if (bytes.size() < 2) {
         FontFails("Font File Not Found!");
     }
     LoadFontBytes(common::AsBytes(bytes));
+    // Safer than the original: a font whose glyphs hold no ink at all (a file zeroed or cut
+    // short before its glyphs) played on with every text and the clock invisible.
+    if (std::none_of(std::begin(font.FontBits), std::end(font.FontBits),
+                     [](auto bit) { return bit != 0; })) {
+        FontFails("Font file damaged!");
+    }
 }
 
 void LoadFontBytes(std::span<const uint8_t> bytes) {

@@ -2,6 +2,7 @@
 // The game's bitmap font ("standard.vlf") and the text renderer with its ten styles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,7 +11,12 @@
 
 namespace graphics {
 
-/// Reads "standard.vlf"; a missing or empty font ends the program with its message.
+/// The most the game reads of the font file: 128 glyphs of at most 128 cells and the header
+/// take some 2 100 bytes; a larger file is not a font and is refused unread.
+inline constexpr std::size_t kFontFileBound = 65536;
+
+/// Reads "standard.vlf"; a missing, empty, unreadable or inkless font ends the program with
+/// its message.
 void LoadFont();
 /// The font from the bytes of a font file; glyphs too large for the table end the program
 /// with its message.

@@ -41,7 +41,7 @@ void DecodeBestTimes(std::span<const uint8_t> bytes) {
 
 void ReadBestTimes() {
     std::string bytes;
-    const int error = platform::ReadWholeFile(kBestTimesFile, bytes);
+    const int error = platform::ReadWholeFile(kBestTimesFile, bytes, kBestTimesFileBound);
     if (error == ENOENT) {
         // Safer than the original: a folder where the file cannot be created does not stop
         // the game; the table starts empty and the write after a finished puzzle reports it.
@@ -55,22 +55,20 @@ void ReadBestTimes() {
     DecodeBestTimes(common::AsBytes(bytes));
 }
 
+bool BestTimesWhole(const std::string& bytes) {
+    return bytes.size() >= static_cast<std::size_t>(kBestTimesBytes) &&
+           bytes.size() <= kBestTimesFileBound;
+}
+
 bool WriteBestTimes() {
     // Safer than the original: a file that could not be read at start-up is never replaced by
     // a table that does not hold its times.
     if (best.ReadFailed) {
         return false;
     }
-    // Bytes beyond the 400th are nobody's business but must survive the rewrite.
-    std::string old;
-    const int error = platform::ReadWholeFile(kBestTimesFile, old);
-    if (error != 0 && error != ENOENT) {
-        return false;
-    }
-    std::string bytes = EncodeBestTimes();
-    if (old.size() > static_cast<std::size_t>(kBestTimesBytes)) {
-        bytes.append(old, kBestTimesBytes, std::string::npos);
-    }
+    // Safer than the original: the bytes after the table were carried over, so a huge file
+    // stayed huge for ever; the rewrite is exactly the table now.
+    const std::string bytes = EncodeBestTimes();
     // Safer than the original: the result of the write is looked at; the hall of fame says so
     // on the screen when it failed.
     return platform::ReplaceFile(kBestTimesFile, bytes) == 0;

@@ -25,7 +25,7 @@ int16_t LoadSong(const std::string& fileName) {
     ResetFmChip();
     // Opened for reading only, so testing for the file never creates it.
     std::string bytes;
-    if (platform::ReadWholeFile(fileName, bytes) != 0) {
+    if (platform::ReadWholeFile(fileName, bytes, kSongFileBound) != 0) {
         return -1;
     }
     return LoadSongBytes(common::AsBytes(bytes));

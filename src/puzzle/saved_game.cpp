@@ -263,7 +263,7 @@ SavedSlot RunningGame(int16_t placed) {
 SavedFileProblem ReadSavedGames(SavedGames& games) {
     games.whole[1] = games.whole[2] = false;
     std::string text;
-    const int error = platform::ReadWholeFile(kSavedGameFile, text);
+    const int error = platform::ReadWholeFile(kSavedGameFile, text, kSavedGamesFileBound);
     if (error == ENOENT) {
         return SavedFileProblem::Missing;
     }
@@ -271,6 +271,11 @@ SavedFileProblem ReadSavedGames(SavedGames& games) {
         return SavedFileProblem::Unreadable;
     }
     return ParseSavedGames(common::AsBytes(text), games);
+}
+
+bool SavedGamesWhole(const std::string& bytes) {
+    SavedGames games;
+    return ParseSavedGames(common::AsBytes(bytes), games) == SavedFileProblem::None;
 }
 
 SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games) {

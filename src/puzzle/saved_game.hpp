@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,10 @@
 namespace puzzle {
 
 inline constexpr const char* kSavedGameFile = "piecedat.vl!";
+/// The most the game reads of the file: two slots of 450 pieces written with the widest
+/// numbers take some 20 000 bytes; a larger file is not a saved-games file and is refused
+/// unread.
+inline constexpr std::size_t kSavedGamesFileBound = 65536;
 
 /// The first line of a slot.
 struct SlotHeader {
@@ -44,6 +49,8 @@ enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
 SavedFileProblem ReadSavedGames(SavedGames& games);
 /// The same from the file's bytes (never Missing or Unreadable).
 SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
+/// True when the file's bytes hold both slots whole (a start sets aside a file that does not).
+bool SavedGamesWhole(const std::string& bytes);
 /// The slot a save writes beside the new one when there is no file yet: a 50-piece game of
 /// picture 1 just begun, every piece in the box (as the shipped file's first slot).
 SavedSlot EmptySlot();

@@ -3,6 +3,7 @@
 #include "selection/picture_file.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "common/byte_reader.hpp"
@@ -21,7 +22,8 @@ namespace {
 
 // A picture file the game cannot use: the message names it at the top left of the character
 // grid and the program ends.
-[[noreturn]] void PictureFails(const std::string& what, const std::string& fileName) {
+[[noreturn]] void PictureFails(const std::string& what, const std::string& fileName,
+                               const std::string& reason = "") {
     // The screen may have faded to black: the message is white on black whatever came before.
     graphics::SetDacColor(0, 0, 0, 0);
     graphics::SetDacColor(15, 63, 63, 63);
@@ -29,15 +31,23 @@ namespace {
     graphics::SetTextCursor(1, 1);
     graphics::PrintText(what, true);
     graphics::PrintText(fileName, true);
-    platform::FileFails(fileName, what);
+    platform::FileFails(fileName, reason.empty() ? what : what + " " + reason);
     platform::EndProgram(1);
 }
 
 // The whole picture file; one that cannot be read ends the program with a message naming it.
 std::string ReadPictureFile(const std::string& fileName) {
     std::string bytes;
-    if (platform::ReadWholeFile(fileName, bytes) != 0) {
+    const int error = platform::ReadWholeFile(fileName, bytes, kPictureFileBound);
+    if (error == ENOENT) {
         PictureFails("Picture file not found:", fileName);
+    }
+    // Safer than the original: a picture that is there but cannot be read (a FIFO, a folder,
+    // a file without read permission, a huge one) is not called missing; the message says
+    // what is wrong with it.
+    if (error != 0) {
+        PictureFails("Picture file unreadable:", fileName,
+                     "(" + platform::FileProblemText(error) + ")");
     }
     return bytes;
 }

@@ -2,11 +2,16 @@
 // Picture files: the seven image files, their palettes, the puzzle picture, tiled backgrounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace selection {
+
+/// The most the game reads of a picture file: the largest data block (65535 bytes) and its
+/// header; a larger file is not a picture file and is refused unread.
+inline constexpr std::size_t kPictureFileBound = 131072;
 
 enum class PictureProblem { None, TooShort, TooLarge };
 

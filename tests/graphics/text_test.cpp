@@ -118,8 +118,8 @@ TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
         EXPECT_EQ(status, 1);
         ASSERT_FALSE(platform::headless::PrintedTexts().empty());
         EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font File Not Found!");
-        // The empty file the open made is gone again, and so is a one-byte font.
-        EXPECT_FALSE(folder_.Exists("standard.vlf"));
+        // No empty file is made, and a one-byte font is left where it is.
+        EXPECT_EQ(folder_.Exists("standard.vlf"), std::strlen(content) > 0);
         // At the top left of the character grid.
         bool inkInFirstCell = false;
         for (int y = 0; y < 8; ++y) {
@@ -131,20 +131,34 @@ TEST_F(TextTest, AMissingOrNearlyEmptyFontEndsTheProgramWithItsMessage) {
     }
 }
 
-// A font file that cannot even be looked at (a link to itself) is not found: the message, and
-// no exception out of the file calls.
-TEST_F(TextTest, AFontThatCannotBeLookedAtIsNotFound) {
+// A font file that is there but cannot be read (a link to itself) says so, with the reason to
+// the machine, and is left where it is.
+TEST_F(TextTest, AFontThatCannotBeReadSaysSoAndStays) {
     std::filesystem::create_symlink("standard.vlf",
                                     std::filesystem::path(folder_.Path()) / "standard.vlf");
     EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), 1);
     ASSERT_FALSE(platform::headless::PrintedTexts().empty());
-    EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font File Not Found!");
+    EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font file unreadable!");
+    ASSERT_EQ(platform::headless::FileFailures().size(), 1u);
+    EXPECT_NE(platform::headless::FileFailures()[0].find("links"), std::string::npos)
+        << platform::headless::FileFailures()[0];
+    EXPECT_TRUE(std::filesystem::is_symlink("standard.vlf"));
 }
 
-TEST_F(TextTest, TwoBytesAreEnoughToCountAsAFont) {
-    folder_.Write("standard.vlf", "ab");
+// Two bytes count as a font, but a font with no ink in any glyph (this one, or a font zeroed
+// at its full length) is damaged: it would draw every text and the clock invisible.
+TEST_F(TextTest, AFontThatDrawsNothingIsDamaged) {
+    std::string zeroed = FontFile({{'A', 2, 0}});
+    std::fill(zeroed.begin() + 30, zeroed.end(), '\0');
+    for (const std::string& content : {std::string("ab"), zeroed}) {
+        testing_support::ResetEverything();
+        folder_.Write("standard.vlf", content);
+        EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), 1);
+        EXPECT_EQ(platform::headless::PrintedTexts().back(), "Font file damaged!");
+        EXPECT_EQ(folder_.Read("standard.vlf"), content);
+    }
+    folder_.Write("standard.vlf", FontFile({{'A', 2, 0}}));
     EXPECT_EQ(testing_support::RunUnderScript("wait 1", [] { graphics::LoadFont(); }), -1);
-    EXPECT_TRUE(folder_.Exists("standard.vlf"));
 }
 
 TEST_F(TextTest, NegativeGlyphSizesReadNoGlyphs) {

@@ -107,17 +107,26 @@ TEST_F(BestTimesTest, ShortFileLeavesTheEntriesBeyondItsEnd) {
     EXPECT_EQ(best.Times[3], 99);
 }
 
-TEST_F(BestTimesTest, BytesBeyondThe400thAreCarriedOver) {
+// The rewrite is the table and nothing past it; a file larger than any best-times file is
+// refused unread and kept as it is.
+TEST_F(BestTimesTest, TheRewriteIsExactlyTheTable) {
     GameFolder folder;
     folder.Write("ptimes.vl!", PatternFile() + "tail of the file");
     halloffame::ReadBestTimes();
     best.Times[1] = 42;
     ASSERT_TRUE(halloffame::WriteBestTimes());
     const std::string bytes = folder.Read("ptimes.vl!");
-    ASSERT_EQ(bytes.size(), 416u);
+    ASSERT_EQ(bytes.size(), 400u);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x2A\x00", 2));
-    EXPECT_EQ(bytes.substr(2, 398), PatternFile().substr(2));
-    EXPECT_EQ(bytes.substr(400), "tail of the file");
+    EXPECT_EQ(bytes.substr(2), PatternFile().substr(2));
+
+    testing_support::ResetEverything();
+    const std::string huge = PatternFile() + std::string(halloffame::kBestTimesFileBound, 'x');
+    folder.Write("ptimes.vl!", huge);
+    halloffame::ReadBestTimes();
+    EXPECT_TRUE(best.ReadFailed);
+    EXPECT_FALSE(halloffame::WriteBestTimes());
+    EXPECT_EQ(folder.Read("ptimes.vl!"), huge);
 }
 
 TEST_F(BestTimesTest, FileUnreadableAtStartUpIsNeverOverwritten) {

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "support/test_machine.hpp"
 
@@ -69,41 +71,132 @@ TEST_F(SafeFileTest, FlushOrRenameFailingLeavesTheOldFile) {
 }
 
 TEST_F(SafeFileTest, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "the super-user writes into read-only folders";
-    }
     GameFolder folder;
     folder.Write("ptimes.vl!", "old");
-    chmod(folder.Path().c_str(), 0555);
-    const int error = platform::ReplaceFile("ptimes.vl!", "new");
-    chmod(folder.Path().c_str(), 0755);
-    EXPECT_EQ(error, EACCES);
+    EXPECT_TRUE(testing_support::AsOrdinaryUser(folder.Path(), [&folder] {
+        chmod(folder.Path().c_str(), 0555);
+        const int error = platform::ReplaceFile("ptimes.vl!", "new");
+        chmod(folder.Path().c_str(), 0755);
+        return error == EACCES;
+    }));
     EXPECT_EQ(folder.Read("ptimes.vl!"), "old");
+}
+
+// What the game's machine may hold in place of a file: each read ends at once, without a byte
+// beyond the bound, and says what is wrong.
+TEST_F(SafeFileTest, OnlyPlainFilesWithinTheBoundAreRead) {
+    GameFolder folder;
+    folder.Write("elsewhere.bin", "the times");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        int error;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a FIFO", [] { mkfifo("ptimes.vl!", 0666); }, platform::kNotAPlainFile, ""},
+        {"a link to an endless device",
+         [] { std::filesystem::create_symlink("/dev/zero", "ptimes.vl!"); },
+         platform::kNotAPlainFile, ""},
+        {"a huge sparse file",
+         [] {
+             std::ofstream("ptimes.vl!").put('x');
+             (void)!truncate("ptimes.vl!", 2L << 30);
+         },
+         platform::kTooLarge, ""},
+        {"one byte over the bound", [] { std::ofstream("ptimes.vl!") << std::string(401, 'x'); },
+         platform::kTooLarge, ""},
+        {"a folder", [] { std::filesystem::create_directory("ptimes.vl!"); }, EISDIR, ""},
+        {"a link to a file elsewhere",
+         [] { std::filesystem::create_symlink("elsewhere.bin", "ptimes.vl!"); }, 0, "the times"},
+        {"exactly the bound", [] { std::ofstream("ptimes.vl!") << std::string(400, 'x'); }, 0,
+         std::string(400, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("ptimes.vl!");
+        c.make();
+        std::string bytes = "left over";
+        EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes, 400), c.error)
+            << platform::FileProblemText(c.error);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    // A file its reader may not read, as a player who is not the super-user.
+    std::filesystem::remove_all("ptimes.vl!");
+    folder.Write("ptimes.vl!", "times");
+    chmod("ptimes.vl!", 0);
+    EXPECT_TRUE(testing_support::AsOrdinaryUser(folder.Path(), [] {
+        std::string bytes;
+        return platform::ReadWholeFile("ptimes.vl!", bytes, 400) == EACCES && bytes.empty();
+    }));
+    EXPECT_EQ(platform::FileProblemText(EACCES), "permission denied");
+}
+
+// The rewrite keeps the player's link and writes exactly the new content, whatever stands in
+// the temporary file's place.
+TEST_F(SafeFileTest, ARewriteFollowsTheLinkAndStepsAroundABlockedTemporaryName) {
+    GameFolder folder;
+    std::filesystem::create_directory("mine");
+    folder.Write("mine/times.bin", "old times");
+    std::filesystem::create_symlink("mine/times.bin", "ptimes.vl!");
+    EXPECT_EQ(platform::ReplaceFile("ptimes.vl!", "new"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("ptimes.vl!"));
+    EXPECT_EQ(folder.Read("mine/times.bin"), "new");
+    EXPECT_FALSE(folder.Exists("mine/times.bin.tmp"));
+    EXPECT_FALSE(folder.Exists("ptimes.vl!.tmp"));
+
+    // A huge file comes back as exactly the record.
+    ASSERT_EQ(truncate("mine/times.bin", 2L << 30), 0);
+    EXPECT_EQ(platform::ReplaceFile("ptimes.vl!", "record"), 0);
+    EXPECT_EQ(std::filesystem::file_size("mine/times.bin"), 6u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a stale temporary file", [] { std::ofstream("piecedat.vl!.tmp") << "stale and long"; }},
+        {"a folder", [] { std::filesystem::create_directory("piecedat.vl!.tmp"); }},
+        {"a FIFO", [] { mkfifo("piecedat.vl!.tmp", 0666); }},
+        {"a link to another file",
+         [] { std::filesystem::create_symlink("mine/times.bin", "piecedat.vl!.tmp"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("piecedat.vl!", "old slots");
+        c.make();
+        EXPECT_EQ(platform::ReplaceFile("piecedat.vl!", "new slots"), 0);
+        EXPECT_EQ(folder.Read("piecedat.vl!"), "new slots");
+        EXPECT_EQ(folder.Read("mine/times.bin"), "record");
+        std::filesystem::remove_all("piecedat.vl!.tmp");
+    }
+    // What is not a plain file is never replaced by one.
+    std::filesystem::remove("piecedat.vl!");
+    ASSERT_EQ(mkfifo("piecedat.vl!", 0666), 0);
+    EXPECT_EQ(platform::ReplaceFile("piecedat.vl!", "new slots"), platform::kNotAPlainFile);
+    EXPECT_EQ(std::filesystem::status("piecedat.vl!").type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(SafeFileTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
     GameFolder folder;
     std::string bytes = "left over";
-    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), ENOENT);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes, 400), ENOENT);
     EXPECT_TRUE(bytes.empty());
     std::filesystem::create_directory("ptimes.vl!");
-    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes), EISDIR);
+    EXPECT_EQ(platform::ReadWholeFile("ptimes.vl!", bytes, 400), EISDIR);
 }
 
-TEST_F(SafeFileTest, CreatingLeavesAFileAloneAndRemovingSaysWhatHappened) {
+TEST_F(SafeFileTest, CreatingLeavesAFileAlone) {
     GameFolder folder;
-    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
-    EXPECT_EQ(folder.Read("standard.vlf"), "");
-    folder.Write("standard.vlf", "font");
-    EXPECT_EQ(platform::CreateFileIfMissing("standard.vlf"), 0);
-    EXPECT_EQ(folder.Read("standard.vlf"), "font");
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), 0);
-    EXPECT_FALSE(folder.Exists("standard.vlf"));
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), ENOENT);
-    // A folder by that name is not a file to remove.
-    std::filesystem::create_directory("standard.vlf");
-    EXPECT_EQ(platform::RemoveFile("standard.vlf"), EISDIR);
-    EXPECT_TRUE(folder.Exists("standard.vlf"));
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), 0);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), "");
+    folder.Write("ptimes.vl!", "times");
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), 0);
+    EXPECT_EQ(folder.Read("ptimes.vl!"), "times");
+    // A FIFO by that name is not waited on.
+    std::filesystem::remove("ptimes.vl!");
+    ASSERT_EQ(mkfifo("ptimes.vl!", 0666), 0);
+    EXPECT_EQ(platform::CreateFileIfMissing("ptimes.vl!"), ENXIO);
 }
 
 }  // namespace

@@ -27,103 +27,16 @@
 #include "puzzle/game_state.hpp"
 #include "puzzle/saved_game.hpp"
 #include "selection/selection_state.hpp"
+#include "support/file_faults.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
 
 using platform::fileCalls;
+using testing_support::Fault;
 using testing_support::GameFolder;
-
-// ---- The disk, with a fault at one call ----
-
-enum class Fault { None, Fail, ShortWrite, WriteNothing, Stop, StopMidWrite };
-
-struct Injection {
-    Fault fault = Fault::None;
-    int at = 0;     // the call (counted from 1 over every kind) that goes wrong
-    int error = 0;  // errno of Fail
-    int calls = 0;
-    int writes = 0;
-} injection;
-
-// True when this call is the one that fails; a stop ends the process here, as a kill would.
-bool Hit() {
-    if (++injection.calls != injection.at) {
-        return false;
-    }
-    if (injection.fault == Fault::Stop) {
-        _exit(0);
-    }
-    return injection.fault == Fault::Fail;
-}
-
-int Open(const char* path, int flags, mode_t mode) {
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    return ::open(path, flags, mode);
-}
-ssize_t Read(int fd, void* buffer, size_t count) {
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    return ::read(fd, buffer, count);
-}
-ssize_t Write(int fd, const void* buffer, size_t count) {
-    ++injection.writes;
-    const bool mine = injection.calls + 1 == injection.at;
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    if (mine && injection.fault == Fault::ShortWrite) {
-        return ::write(fd, buffer, std::max<size_t>(1, count / 2));
-    }
-    if (mine && injection.fault == Fault::WriteNothing) {
-        return 0;
-    }
-    if (mine && injection.fault == Fault::StopMidWrite) {
-        (void)!::write(fd, buffer, count / 2);
-        _exit(0);
-    }
-    return ::write(fd, buffer, count);
-}
-int Fsync(int fd) {
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    return ::fsync(fd);
-}
-int Close(int fd) {
-    if (Hit()) {
-        ::close(fd);  // Linux frees the descriptor even when close reports an error
-        errno = injection.error;
-        return -1;
-    }
-    return ::close(fd);
-}
-int Rename(const char* from, const char* to) {
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    return ::rename(from, to);
-}
-int Unlink(const char* path) {
-    if (Hit()) {
-        errno = injection.error;
-        return -1;
-    }
-    return ::unlink(path);
-}
-
-void Inject(Fault fault, int at, int error = 0) {
-    injection = {fault, at, error, 0, 0};
-    fileCalls = {Open, Read, Write, Fsync, Close, Rename, Unlink};
-}
+using testing_support::Inject;
+using testing_support::injection;
 
 // ---- The two writers ----
 

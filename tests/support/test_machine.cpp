@@ -2,9 +2,11 @@
 // Test helpers: a fresh headless machine, a game folder, scripts, the runner.
 #include "support/test_machine.hpp"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,34 @@ GameFolder::~GameFolder() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
     fs::remove_all(path_, ignored);
+}
+
+bool AsOrdinaryUser(const std::string& folder, const std::function<bool()>& check) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        (void)!lchown(folder.c_str(), kNobody, kNobody);
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            (void)!lchown(entry.path().c_str(), kNobody, kNobody);
+        }
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    const bool done = child > 0 && waitpid(child, &status, 0) == child;
+    if (root) {
+        (void)!lchown(folder.c_str(), 0, 0);
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            (void)!lchown(entry.path().c_str(), 0, 0);
+        }
+    }
+    return done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void GameFolder::CopyAllData() const {

@@ -55,6 +55,11 @@ private:
     std::string previous_;
 };
 
+/// Runs check in a child process as a user other than the super-user (who writes into
+/// read-only folders and reads unreadable files): when the tests run as root, the folder is
+/// given to user and group 65534 and the child becomes them. True when the check returned true.
+bool AsOrdinaryUser(const std::string& folder, const std::function<bool()>& check);
+
 /// A script from its text; a malformed one fails the test.
 std::vector<platform::headless::Command> Script(const std::string& text);
 

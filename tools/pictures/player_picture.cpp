@@ -38,7 +38,8 @@ std::string Reason(const std::string& name, int errorNumber) {
 
 // The hall of fame as the game reads it: a missing or short file is read as zeros.
 bool ReadBestTimes(std::string& bytes, std::string& error) {
-    const int failed = platform::ReadWholeFile(halloffame::kBestTimesFile, bytes);
+    const int failed =
+        platform::ReadWholeFile(halloffame::kBestTimesFile, bytes, halloffame::kBestTimesFileBound);
     if (failed != 0 && failed != ENOENT) {
         error = Reason(halloffame::kBestTimesFile, failed);
         return false;
@@ -50,8 +51,8 @@ bool ReadBestTimes(std::string& bytes, std::string& error) {
 }
 
 bool Replace(const std::string& name, const std::string& bytes, std::string& error,
-             const std::string& left) {
-    const int failed = platform::ReplaceFile(name, bytes);
+             const std::string& left, platform::Link link = platform::Link::Follow) {
+    const int failed = platform::ReplaceFile(name, bytes, link);
     if (failed != 0) {
         error = "cannot write " + Reason(name, failed) + left;
         return false;
@@ -98,7 +99,7 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         // The first picture of the player's own here: the shipped picture's times go aside.
         if (!Replace(kept, times.substr(RecordsOf(number), kPictureBytes), error,
@@ -110,7 +111,9 @@ bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& err
         return false;
     }
     const std::string picture = PictureFileName(number);
-    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were")) {
+    // The link to the shipped picture gives way to the player's own picture file.
+    if (!Replace(picture, fileBytes, error, "; the picture and its best times are as they were",
+                 platform::Link::GiveWay)) {
         return false;
     }
     for (int record = 0; record < kPictureRecords; ++record) {
@@ -139,7 +142,7 @@ bool RestoreShippedPicture(int number, bool& changed, std::string& error) {
     }
     const std::string kept = KeptTimesFileName(number);
     std::string keptBytes;
-    const int keptRead = platform::ReadWholeFile(kept, keptBytes);
+    const int keptRead = platform::ReadWholeFile(kept, keptBytes, halloffame::kBestTimesFileBound);
     if (keptRead == ENOENT) {
         return true;
     }

@@ -344,6 +344,29 @@ void Close() {
 
 const Stats& GetStats() { return win.stats; }
 
+void SetUpFails(const std::string& reason) {
+    // Safer than the original: a set-up that failed said so only on standard error, so the
+    // game started from the desktop's menu simply never appeared.
+    std::fprintf(stderr, "tessal2: %s\n", reason.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tessal II",
+                             ("Tessal II cannot start: " + reason).c_str(), nullptr);
+}
+
+void StartNotices(const std::vector<std::string>& lines) {
+    if (lines.empty()) {
+        return;
+    }
+    std::string said;
+    for (const std::string& line : lines) {
+        said += line + "\n";
+    }
+    if (!win.sound) {
+        said += kNoSoundDevice;
+    }
+    Notice(said, Now(), kStartNoticeSeconds);
+    win.mustPresent = true;
+}
+
 void Linger(double seconds) {
     PresentIfChanged();
     const double until = Now() + seconds;

@@ -2,6 +2,7 @@
 // The window back end: opening and closing it (the only calls its main makes).
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace platform::sdl {
@@ -9,6 +10,13 @@ namespace platform::sdl {
 /// Opens the window and the sound device; false (with a message) when that fails.
 bool Open();
 void Close();
+
+/// The player's folder could not be made ready: the line on standard error, and a message box
+/// (no window is open yet, and a game started from the desktop's menu has no terminal).
+void SetUpFails(const std::string& reason);
+
+/// What the set-up tells the player, over the first screen for a while, one line each.
+void StartNotices(const std::vector<std::string>& lines);
 
 }  // namespace platform::sdl
 

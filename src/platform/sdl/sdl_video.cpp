@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/display/lit_frame.hpp"
@@ -54,7 +56,9 @@ constexpr Glyph kNoticeFont[] = {
     {'4', "#.# #.# ### ..# ..#"}, {'5', "### #.. ##. ..# ##."}, {'6', ".## #.. ### #.# ###"},
     {'7', "### ..# .#. .#. .#."}, {'8', "### #.# ### #.# ###"}, {'9', "### #.# ### ..# ##."},
     {'%', "#.# ..# .#. #.. #.#"}, {':', "... .#. ... .#. ..."}, {'.', "... ... ... ... .#."},
-    {'/', "..# ..# .#. #.. #.."}, {'-', "... ... ### ... ..."},
+    {'/', "..# ..# .#. #.. #.."}, {'-', "... ... ### ... ..."}, {'!', ".#. .#. .#. ... .#."},
+    {',', "... ... ... .#. #.."}, {'_', "... ... ... ... ###"}, {'~', "... .## ##. ... ..."},
+    {'(', ".#. #.. #.. #.. .#."}, {')', ".#. ..# ..# ..# .#."},
 };
 
 const char* NoticeGlyph(char c) {
@@ -94,25 +98,36 @@ bool ChangedArea(SDL_Surface* s, SDL_Rect& area) {
 
 void DrawNotice(SDL_Surface* s) {
     const int scale = std::max(2, s->h / 240);
-    const int width = static_cast<int>(video.notice.size()) * 4 * scale + 3 * scale;
-    const int height = 8 * scale;
+    std::vector<std::string> lines;
+    std::istringstream text(video.notice);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    std::size_t longest = 0;
+    for (const std::string& line : lines) {
+        longest = std::max(longest, line.size());
+    }
+    const int width = static_cast<int>(longest) * 4 * scale + 3 * scale;
+    const int height = (6 * static_cast<int>(lines.size()) + 2) * scale;
     SDL_Rect box{scale * 2, scale * 2, width, height};
     SDL_FillRect(s, &box, SDL_MapRGB(s->format, 16, 16, 24));
     const Uint32 ink = SDL_MapRGB(s->format, 240, 240, 160);
-    int x = box.x + 2 * scale;
-    for (char c : video.notice) {
-        if (const char* rows = NoticeGlyph(c)) {
-            for (int r = 0; r < 5; ++r) {
-                for (int col = 0; col < 3; ++col) {
-                    if (rows[4 * r + col] == '#') {
-                        SDL_Rect dot{x + col * scale, box.y + scale + scale / 2 + r * scale, scale,
-                                     scale};
-                        SDL_FillRect(s, &dot, ink);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const int top = box.y + scale + scale / 2 + static_cast<int>(n) * 6 * scale;
+        int x = box.x + 2 * scale;
+        for (char c : lines[n]) {
+            if (const char* rows = NoticeGlyph(c)) {
+                for (int r = 0; r < 5; ++r) {
+                    for (int col = 0; col < 3; ++col) {
+                        if (rows[4 * r + col] == '#') {
+                            SDL_Rect dot{x + col * scale, top + r * scale, scale, scale};
+                            SDL_FillRect(s, &dot, ink);
+                        }
                     }
                 }
             }
+            x += 4 * scale;
         }
-        x += 4 * scale;
     }
 }
 
@@ -182,12 +197,12 @@ void VideoPresent(SDL_Window* window, double now) {
     SDL_UpdateWindowSurfaceRects(window, &area, 1);
 }
 
-void Notice(const std::string& text, double now) {
+void Notice(const std::string& text, double now, double seconds) {
     video.notice = text;
     for (char& c : video.notice) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    video.noticeUntil = now + 2.0;
+    video.noticeUntil = now + seconds;
 }
 
 bool NoticeExpired(double now) { return video.noticeShown && now >= video.noticeUntil; }

@@ -22,6 +22,9 @@ namespace {
 // The files the game writes; every other shipped file is only read.
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
 
+// The largest file the game has: a picture or a song (their readers allow 128 KiB).
+constexpr std::size_t kLargestFile = 131072;
+
 bool IsWritable(const std::string& name) {
     for (const char* w : kWritable) {
         if (name == w) {
@@ -43,11 +46,11 @@ bool EnterGameFolder() {
         const std::string name = entry->d_name;
         std::string ours, kept;
         if (name == "." || name == ".." ||
-            ReadWholeFile(std::string(kShippedFolder) + "/" + name, ours) != 0) {
+            ReadWholeFile(std::string(kShippedFolder) + "/" + name, ours, kLargestFile) != 0) {
             continue;
         }
         const std::string path = std::string(kGameFolder) + "/" + name;
-        const bool have = ReadWholeFile(path, kept) == 0;
+        const bool have = ReadWholeFile(path, kept, kLargestFile) == 0;
         if (have && (IsWritable(name) || kept == ours)) {
             continue;  // the player's best times and saves, or a read-only file as shipped
         }

@@ -129,7 +129,8 @@ protected:
     // The game in its folder with these environment variables set (an empty value unsets
     // one), its standard error into `errors` when given.
     void Launch(const std::vector<std::pair<std::string, std::string>>& environment,
-                const std::string& errors = "") {
+                const std::string& errors = "", const std::string& program = TESSAL_GAME,
+                const std::string& where = "") {
         environment_ = environment;
         errors_ = errors;
         game_ = fork();
@@ -147,10 +148,10 @@ protected:
             if (!errors.empty() && freopen(errors.c_str(), "w", stderr) == nullptr) {
                 _exit(126);
             }
-            if (chdir(folder_.Path().c_str()) != 0) {
+            if (chdir((where.empty() ? folder_.Path() : where).c_str()) != 0) {
                 _exit(126);
             }
-            execl(TESSAL_GAME, TESSAL_GAME, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -435,6 +436,37 @@ TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
         }
         return false;
     });
+}
+
+// The installed game with a best-times file left empty (a first start cut short): the start
+// moves it aside, copies the installed one, and the first screen says which file and where
+// the old one went, as standard error does.
+TEST_F(WindowTest, AFileSetAsideAtTheStartIsToldOnTheFirstScreen) {
+    const fs::path root = folder_.Path();
+    fs::create_directories(root / "prefix/bin");
+    fs::create_directories(root / "prefix/share/tessal2");
+    for (const auto& entry : fs::directory_iterator(TESSAL_DATA_DIR)) {
+        fs::copy_file(entry.path(), root / "prefix/share/tessal2" / entry.path().filename());
+    }
+    fs::copy_file(TESSAL_GAME, root / "prefix/bin/tessal2");
+    fs::create_directories(root / "data/tessal2");
+    std::ofstream(root / "data/tessal2/ptimes.vl!").flush();
+    fs::create_directories(root / "elsewhere");
+    const std::string errors = (root / "errors.txt").string();
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (root / "data").string()}}, errors,
+           (root / "prefix/bin/tessal2").string(), (root / "elsewhere").string());
+    FindWindow();
+    const int width = NoticeWidth(Shot());
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string prefix =
+        "tessal2: ptimes.vl! damaged or cut short: kept as ptimes.vl!.damaged-";
+    ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+    const std::string notice = said.substr(9, said.find('\n') - 9);
+    EXPECT_EQ(width, NoticeWidthFor(notice));
+    EXPECT_TRUE(fs::exists(root / "data/tessal2" / notice.substr(notice.rfind(' ') + 1)));
+    EXPECT_EQ(std::filesystem::file_size(root / "data/tessal2/ptimes.vl!"),
+              std::filesystem::file_size(root / "prefix/share/tessal2/ptimes.vl!"));
 }
 
 // A missing song file: the window shows the game's own message, and standard error names the
