@@ -46,9 +46,9 @@ enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
 /// Reads the whole file: two headers and the piece lines of both slots, as one stream of
 /// numbers. Anything missing, cut short or not a 16-bit number makes the slot it falls in, and
 /// every slot after it, not whole; the file is then Damaged. None means both slots are whole.
-SavedFileProblem ReadSavedGames(SavedGames& games);
+[[nodiscard]] SavedFileProblem ReadSavedGames(SavedGames& games);
 /// The same from the file's bytes (never Missing or Unreadable).
-SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
+[[nodiscard]] SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
 /// True when the file's bytes hold both slots whole (a start sets aside a file that does not).
 bool SavedGamesWhole(const std::string& bytes);
 /// The slot a save writes beside the new one when there is no file yet: a 50-piece game of

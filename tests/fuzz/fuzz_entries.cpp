@@ -248,9 +248,9 @@ Outcome FuzzPicture(const uint8_t* data, std::size_t size) {
             any = Outcome::Loaded;
         }
     }
-    // The title palette and a puzzle palette.
-    selection::PaletteFromBytes(bytes, 16871, 256, false);
-    selection::PaletteFromBytes(bytes, 45455, 251, false);
+    // The title palette and a puzzle palette; bytes too short for them are no fault.
+    static_cast<void>(selection::PaletteFromBytes(bytes, 16871, 256, false));
+    static_cast<void>(selection::PaletteFromBytes(bytes, 45455, 251, false));
     return any;
 }
 
@@ -352,7 +352,7 @@ Outcome FuzzSavedGameSave(const uint8_t* data, std::size_t size) {
     WriteInput(puzzle::kSavedGameFile, data, size);
     const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
     puzzle::SavedGames before;
-    puzzle::ReadSavedGames(before);
+    static_cast<void>(puzzle::ReadSavedGames(before));  // what it cannot read stays empty
     Require(RunDialog(2, slot) == Outcome::Loaded, "the save dialog ended the program");
     std::ifstream in(puzzle::kSavedGameFile, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
