@@ -35,7 +35,7 @@ for page in README.md docs/*.md; do
         esac
         case "$token" in
             *' '* | /* | '~'* | '$'* | http* | build* | *build-*/* | .local/* | *NAME* | \
-                *FOLDER* | *_N.* | *'<'* | debian/* | obj-* | -*) continue ;;
+                *FOLDER* | *_N.* | *'<'* | debian/* | obj-* | -* | v[0-9]*) continue ;;
         esac
         exists "$token" || missing+=("$page: $token")
     done < <(grep -o '`[^`]*`' "$page" | tr -d '`')
