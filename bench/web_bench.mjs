@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web build's figures (bench/benchmarks.sh runs this after scripts/web.sh --build-only):
 // the download size, navigation to the first lit frame, the browser's CPU on the title with
-// music against a page that only plays a worklet tone (and a blank page), and pointer motion
-// to a changed canvas. All in headless Chromium on this machine.
+// music against a page that only plays a worklet tone (and a blank page), before the sound
+// starts and after the farewell, and pointer motion to a changed canvas. All in headless Chromium on this machine.
 //
 //   node bench/web_bench.mjs SITE [SECONDS [NATIVE_BUILD]]
 //
@@ -153,6 +153,20 @@ try {
   let motion = [];
   const silent = await rest(server.url, (page) => until(() => page.evaluate(() => tessal.stats.firstLit > 0), 'the title'));
   await silent.browser.close();
+  // After the farewell: the music started, then Esc on the title and a key end the game, and
+  // "Play again" waits.
+  const ended = await rest(server.url, async (page) => {
+    await clickTitle(page);
+    await sleep(1000);
+    await page.keyboard.press('Escape');
+    await until(async () => {
+      await page.keyboard.press('Space');
+      await sleep(300);
+      return page.$eval('#again', (b) => !b.hidden);
+    }, 'the Play again button');
+  });
+  const endedSound = await ended.page.evaluate(() => tessal.sound.state());
+  await ended.browser.close();
   for (let round = 0; round < 3; ++round) {
     const title = await rest(server.url, clickTitle);
     runs.title.push(title.cpu);
@@ -179,7 +193,8 @@ try {
   const show = (v) => v.map((c) => c.toFixed(2)).join(', ');
   console.log(`browser CPU over ${seconds} s at rest, % of one core: title with music ${show(runs.title)}; ` +
               `worklet tone ${show(runs.tone)}; blank page ${show(runs.blank)}; ` +
-              `title before the sound is started ${show([silent.cpu])}`);
+              `title before the sound is started ${show([silent.cpu])}; ` +
+              `after the farewell (the sound ${endedSound}) ${show([ended.cpu])}`);
   const extra = runs.title.map((t, i) => t - runs.tone[i]);
   console.log(`    title with music above the tone page: ${show(extra)} % of one core`);
   if (native) chipCost();

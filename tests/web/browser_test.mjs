@@ -3,7 +3,8 @@
 // runner draws it (its golden screen), read back from the canvas; the sound started by the first click; Begin game
 // to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
 // the browser's storage; the page reloaded and the saved game loaded again; a save that storage
-// refuses is told on the screen; no console errors.
+// refuses is told on the screen; the page's sound suspended after the farewell and running
+// again on Play again; no console errors.
 //
 //   node browser_test.mjs SITE
 //
@@ -170,6 +171,20 @@ try {
   assert.match(stored.saves.split('\r\n')[0], /^0,50,1,\d+$/, 'slot 1 holds the game with its piece at home');
   assert.ok(!stored.keys.some((k) => k.endsWith('.tmp')), 'no temporary file is left in storage');
 
+  // The way out: Esc to the farewell on a cleared screen, a key to end it. The sound fades and
+  // the page's audio rests until "Play again", which brings the title song back.
+  await page.keyboard.press('Escape');
+  await until(async () => (await frame(page, 8, 41, 1, 152)).every((c) => c === 0), 'the farewell');
+  await sleep(500);
+  await page.keyboard.press('Space');
+  await until(() => page.$eval('#again', (b) => !b.hidden), 'the Play again button');
+  await until(() => page.evaluate(() => tessal.sound.state() === 'suspended'),
+              'the sound suspended after the farewell');
+  await page.click('#again');
+  await titleScreen(page, title);
+  assert.equal(await page.evaluate(() => tessal.sound.state()), 'running', 'the sound runs again');
+  await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'the title song again');
+
   // A new visit: the saved game comes back from storage.
   await page.reload();
   await titleScreen(page, title);
@@ -199,7 +214,7 @@ try {
   assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded, a refused save told; no console errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
 } finally {
   await browser.close();
   server.close();

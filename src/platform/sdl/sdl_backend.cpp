@@ -46,7 +46,6 @@ struct WindowState {
     IdleWatch idle;
     bool inputArrived = false;
     bool quit = false;
-    bool sound = false;  // a sound device was opened
     double openedAt = 0;
     double motionSince = -1;  // when the oldest motion not yet on show arrived
     Stats stats;
@@ -128,9 +127,9 @@ std::string Extended(int scan) {
 // of showing a volume.
 void SoundKey(SDL_Keycode k) {
     std::string said = kNoSoundDevice;
-    if (win.sound && k == SDLK_F9) {
+    if (AudioPlaying() && k == SDLK_F9) {
         said = AudioToggleMute() ? "SOUND MUTED" : "SOUND ON";
-    } else if (win.sound) {
+    } else if (AudioPlaying()) {
         said = "VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%";
     }
     Notice(said, Now());
@@ -224,6 +223,16 @@ void HandleEvent(const SDL_Event& e) {
             win.mustPresent = true;
         }
         break;
+    case SDL_AUDIODEVICEREMOVED:
+        // Safer than the original: a sound device that went away left the game silent for
+        // good without a word; the window says so, and the sound comes back with the device.
+        if (e.adevice.iscapture == 0 && AudioDeviceRemoved(e.adevice.which, Now())) {
+            std::fprintf(stderr, "tessal2: the sound device has gone; the game plays on "
+                                 "silently and looks for it every 2 s\n");
+            Notice(kNoSoundDevice, Now());
+            win.mustPresent = true;
+        }
+        break;
     default: break;
     }
 }
@@ -234,6 +243,7 @@ void Pump() {
         HandleEvent(e);
     }
     win.lastPump = Now();
+    AudioRetry(win.lastPump);
 }
 
 void Present() {
@@ -324,8 +334,7 @@ bool Open() {
     win.openedAt = Now();
     // Safer than the original: without a sound device the game played on silently without a
     // word; it still plays on, and the window says so once.
-    win.sound = AudioOpen();
-    if (!win.sound) {
+    if (!AudioOpen()) {
         Notice(kNoSoundDevice, Now());
     }
     return true;
@@ -360,7 +369,7 @@ void StartNotices(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         said += line + "\n";
     }
-    if (!win.sound) {
+    if (!AudioPlaying()) {
         said += kNoSoundDevice;
     }
     Notice(said, Now(), kStartNoticeSeconds);

@@ -22,11 +22,15 @@ class ChipProcessor extends AudioWorkletProcessor {
     this.blocks = 0;
     this.peak = 0;
     this.reportAt = 0;
+    this.fading = false;  // told to fade out, and not yet silent
     this.port.onmessage = (e) => this.receive(e.data);
   }
 
   receive(message) {
-    if (message.reset) this.chip.tessal_chip_reset();
+    if (message.reset) {
+      this.chip.tessal_chip_reset();
+      this.fading = false;
+    }
     const writes = message.writes;
     if (writes) {
       for (let i = 0; i + 2 < writes.length; i += 3) {
@@ -35,12 +39,24 @@ class ChipProcessor extends AudioWorkletProcessor {
     }
     if (message.offset !== undefined) this.offset = message.offset;
     if (message.volume !== undefined) this.chip.tessal_chip_volume(message.volume / 100);
-    if (message.fadeOut) this.chip.tessal_chip_fade_out();
+    if (message.fadeOut) {
+      this.chip.tessal_chip_fade_out();
+      this.fading = true;
+    }
   }
 
   process(inputs, outputs) {
     const out = outputs[0][0];
-    if (this.offset === null) return true;  // silence until the game has written
+    if (this.offset !== null) this.render(out);  // silence until the game has written
+    // The page is told once the fade has run: a whole block of silence.
+    if (this.fading && out.every((s) => s === 0)) {
+      this.fading = false;
+      this.port.postMessage({ faded: true });
+    }
+    return true;
+  }
+
+  render(out) {
     const at = this.chip.tessal_chip_render(out.length, currentTime + this.offset);
     out.set(new Float32Array(this.chip.memory.buffer, at, out.length));
     let peak = this.peak;
@@ -52,7 +68,6 @@ class ChipProcessor extends AudioWorkletProcessor {
       this.peak = 0;
       this.reportAt = currentTime + 1;
     }
-    return true;
   }
 }
 

@@ -239,6 +239,7 @@ var Page = (function () {
     let pending = [];
     let offsetSent = -Infinity;
     let volume = 100;
+    let ended = false;  // the game has ended: the context rests until "Play again"
     let analyser = null;
     const report = { blocks: 0, late: 0, peak: 0 };
     const chipBytes = fetch('tessal_chip.wasm').then(function (r) {
@@ -267,13 +268,25 @@ var Page = (function () {
       if (node) node.port.postMessage({ volume: volume });
     }
 
-    // The game has ended: the sound fades to silence; a new game starts it afresh.
+    // The game has ended: the sound fades to silence, and once the worklet has made the fade
+    // and the device has played it, the context is suspended, so that the page's audio costs
+    // nothing while "Play again" waits. A new game resumes it and starts the chip afresh.
     function end() {
+      ended = true;
       flush();
       if (node) node.port.postMessage({ fadeOut: true });
     }
+    function faded() {
+      const played = 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0)) + 50;
+      setTimeout(function () {
+        if (ended) audio.suspend();
+      }, played);
+    }
     function again() {
-      if (node) node.port.postMessage({ reset: true, volume: volume });
+      ended = false;
+      if (!node) return;
+      node.port.postMessage({ reset: true, volume: volume });
+      audio.resume();
     }
 
     async function start() {
@@ -288,7 +301,8 @@ var Page = (function () {
           processorOptions: { chip: bytes },
         });
         node.port.onmessage = function (e) {
-          Object.assign(report, e.data);
+          if (e.data.faded) faded();
+          else Object.assign(report, e.data);
         };
         node.connect(audio.destination);
         const now = seconds();
@@ -296,6 +310,7 @@ var Page = (function () {
         setVolume(volume);
         flush();
         if (audio.state !== 'running') await audio.resume();
+        if (ended) end();  // the first key ended the game while the sound was on its way
         soundNote.hidden = true;
       } catch (err) {
         soundNote.textContent = 'No sound: ' + (err && err.message ? err.message : err);

@@ -286,14 +286,21 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
     const std::vector<float> s = ReadSound(sound);
     const std::size_t block = 1024, rate = 49716;
     ASSERT_GT(s.size(), 2 * rate);
-    // Loud until the end came, then silent within 20 ms, and the last block is silence.
+    // Loud until the end came, then faded to exact zero over 10 ms, and the last block is
+    // silence. Over those 10 ms the sound keeps under a straight ramp from the limiter's ceiling
+    // (-1 dB) down to zero, whatever the song did in them (a note may start there).
     std::size_t end = s.size();
     while (end > 0 && s[end - 1] == 0.0f) {
         --end;
     }
     EXPECT_GT(PeakDb(s, end - rate / 2, end), -30.0) << "the song was sounding";
-    EXPECT_LT(PeakDb(s, end - rate / 50, end), PeakDb(s, end - rate / 2, end - rate / 50))
-        << "the last 20 ms fade";
+    const std::size_t fade = rate / 100;
+    double aboveRamp = 0;
+    for (std::size_t back = 1; back <= fade; ++back) {
+        const double ramp = 0.8913 * static_cast<double>(back + 1) / static_cast<double>(fade);
+        aboveRamp = std::max(aboveRamp, std::fabs(s[end - back]) - ramp);
+    }
+    EXPECT_EQ(aboveRamp, 0.0) << "the last 10 ms fade to zero";
     EXPECT_GE(s.size() - end, block / 2) << "silence at the end";
     EXPECT_LT(PeakDb(s, s.size() - block, s.size()), -60.0) << "the last block";
 }
@@ -436,6 +443,137 @@ TEST_F(WindowTest, WithoutASoundDeviceTheWindowSaysSo) {
         }
         return false;
     });
+}
+
+// A sound server of the test's own: PulseAudio playing into a null sink, on a socket in the
+// test's folder, with no system service and no other client.
+class PrivatePulse {
+public:
+    explicit PrivatePulse(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        // Its clients never start a server of their own when this one is gone.
+        std::ofstream(ClientConfig()) << "autospawn = no\n";
+    }
+    ~PrivatePulse() { Kill(); }
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    std::string Server() const { return "unix:" + folder_ + "/native"; }
+    std::string ClientConfig() const { return folder_ + "/client.conf"; }
+
+    // Starts the server and waits until it answers.
+    bool Start() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+            if (freopen((folder_ + "/server.log").c_str(), "a", stderr) == nullptr) {
+                _exit(126);
+            }
+            const std::string socket =
+                "module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native";
+            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=no", "-n",
+                   "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
+                   "--high-priority=no", "--disable-shm=yes", "--log-target=stderr", "-L",
+                   "module-null-sink sink_name=out", "-L", socket.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (std::system(("pactl --server=" + Server() + " info >/dev/null 2>&1").c_str()) ==
+                0) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // Ends the server at once, as a crash or a kill would.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    // Whether the sink plays something above -40 dB within 15 s, heard half a second at a time.
+    bool Hears() const {
+        const std::string file = folder_ + "/heard.raw";
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < end) {
+            std::system(("timeout 0.5 parec --server=" + Server() +
+                         " -d out.monitor --raw --format=s16le --channels=1 > " + file +
+                         " 2>/dev/null")
+                            .c_str());
+            std::ifstream in(file, std::ios::binary);
+            int16_t sample = 0;
+            while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+                if (std::abs(sample) > 328) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+// The lines of a file that begin with "tessal2: ".
+std::vector<std::string> OurLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("tessal2: ", 0) == 0) {
+            ours.push_back(line);
+        }
+    }
+    return ours;
+}
+
+// The sound server is killed while the title song plays and started again: the window says
+// there is no sound device (once on standard error, and on the sound keys), and the song comes
+// back by itself.
+TEST_F(WindowTest, TheSoundComesBackWithTheSoundServer) {
+    for (const char* tool : {"pulseaudio", "pactl", "parec"}) {
+        if (!Have(tool)) {
+            GTEST_SKIP() << "the test needs " << tool << " (Debian pulseaudio)";
+        }
+    }
+    PrivatePulse pulse(folder_.Path() + "/pulse");
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start";
+    const std::string errors = folder_.Path() + "/errors.txt";
+    Launch({{"SDL_AUDIODRIVER", "pulseaudio"},
+            {"PULSE_SERVER", pulse.Server()},
+            {"PULSE_CLIENTCONFIG", pulse.ClientConfig()}},
+           errors);
+    FindWindow();
+    ASSERT_TRUE(pulse.Hears()) << "the title song";
+
+    pulse.Kill();
+    ShotWhen("the notice that there is no sound device",
+             [](const Picture& p) { return NoticeWidth(p) == NoticeWidthFor("NO SOUND DEVICE"); });
+    std::this_thread::sleep_for(2500ms);  // that notice has gone
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("NO SOUND DEVICE")) << "F11 without a device";
+
+    ASSERT_TRUE(pulse.Start()) << "the sound server did not start again";
+    EXPECT_TRUE(pulse.Hears()) << "the song again";
+    Key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(NoticeWidth(Shot()), NoticeWidthFor("VOLUME 100%"));
+
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> said = OurLines(errors);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("sound device"), std::string::npos) << said[0];
 }
 
 // The installed game with a best-times file left empty (a first start cut short): the start
