@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game's benchmarks and prints the figures: CPU on the title screen with and without
 # sound, motion-to-present latency, start-up time and peak memory in a real window under a
-# virtual X server, the FM emulator's and the output stage's cost, the headless runner's
-# speed, and each song's loudness, true peak and loudness range.
+# virtual X server, the FM emulator's cost (libadplug's Nuked against the fast generate,
+# natively and as WebAssembly) and the output stage's, the headless runner's speed, and each
+# song's loudness, true peak and loudness range.
 # Usage: bench/benchmarks.sh [build-dir]   (default: build-ci, the optimised build with the tests
 # and the benchmarks)
 set -euo pipefail
@@ -106,9 +107,9 @@ runner_speed() {
 runner_speed "title screen:" 'wait 600\n' 600
 runner_speed "in a game:" 'wait 3\nclick 150 113\nwait 3\nclick 100 28\nwait 2\nclick 150 186\nwait 600\n' 608
 
-echo "== FM emulator (time per second of sound with nine channels = fraction of one core) =="
+echo "== FM emulator on a round of each song (per_second_of_sound: CPU a second of sound), pinned to one core =="
 if [[ -x "$build/opl_bench" ]]; then
-    "$build/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
+    taskset -c "$(($(nproc) - 1))" "$build/opl_bench" --benchmark_min_time=2 2>/dev/null | tail -n +4 || true
 else
     echo "opl_bench was not built (configure with TESSAL_BENCH=ON and Google Benchmark)"
 fi
@@ -129,6 +130,7 @@ done
 echo "== In a browser =="
 if command -v emcc >/dev/null && command -v chromium >/dev/null; then
     TESSAL_HOST_BUILD=$build "$here/scripts/web.sh" --build-only >/dev/null
+    cmake --build "$here/build-wasm" --target tessal_chip_bench >/dev/null
     [[ -d "$here/tests/web/node_modules" ]] ||
         npm ci --prefix "$here/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
     node "$here/bench/web_bench.mjs" "$here/build-web" 20 "$build"

@@ -7,8 +7,10 @@
 //   node bench/web_bench.mjs SITE [SECONDS [NATIVE_BUILD]]
 //
 // With a native build (its tessal2-replay, tessal2-chip-render and data/), also the FM chip's
-// own cost: 60 s of the title song through the page's tessal_chip.wasm under Node.js and
-// through the desktop's chip.
+// own cost: a round of each song (the runner's register logs, as bench/opl_bench.cpp plays
+// them) through libadplug's Nuked OPL3 and through the fast generate, both as WebAssembly
+// (build-wasm/bench/tessal_chip_bench.wasm) under Node.js, in turns; and 60 s of the title song
+// through the page's whole tessal_chip.wasm and through the desktop's chip.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -75,26 +77,78 @@ async function rest(url, start) {
   }
 }
 
-// Time per second of sound of the chip, in per cent of one core, for 60 s of the title song.
-function chipCost() {
+// The runner's register log of a script in a copy of the native build's data folder, as
+// [seconds, register, value] rows; `song` is played as the title song.
+function registerLog(song, script) {
   const folder = mkdtempSync(join(tmpdir(), 'tessal2-chip-bench-'));
   try {
     cpSync(join(native, 'data'), folder, { recursive: true });
-    writeFileSync(join(folder, 'script.txt'), 'wait 60\n');
+    if (song > 1) cpSync(join(folder, `tsl2_${song}.vlj`), join(folder, 'tsl2_1.vlj'));
+    writeFileSync(join(folder, 'script.txt'), script);
     try {
       execFileSync(join(native, 'tessal2-replay'), ['--opl-log', 'opl.txt', 'script.txt'], { cwd: folder });
     } catch (ended) {
       if (ended.status !== 100) throw ended;
     }
-    const log = readFileSync(join(folder, 'opl.txt'), 'utf8').trim().split('\n').map((line) => {
+    return readFileSync(join(folder, 'opl.txt'), 'utf8').trim().split('\n').map((line) => {
       const [at, reg, value] = line.split(' ');
       return [Number(at), parseInt(reg, 16), parseInt(value, 16)];
     });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+const wasmImports = { env: { emscripten_notify_memory_growth() {} }, wasi_snapshot_preview1: { proc_exit() {} } };
+
+// Milliseconds of CPU per second of sound of the two generates as WebAssembly, on a round of
+// each song: three runs of each, in turns.
+function generateCost() {
+  const rounds = [79, 108, 129, 132, 70];
+  const songs = rounds.map((seconds, i) => ({ samples: seconds * 49716, log: registerLog(i + 1, `wait ${seconds}\n`) }));
+  const sound = rounds.reduce((a, b) => a + b, 0);
+  const module = new WebAssembly.Module(readFileSync(join(here, '..', 'build-wasm', 'bench', 'tessal_chip_bench.wasm')));
+  const runs = { library: [], fast: [] };
+  for (let run = 0; run < 3; ++run) {
+    for (const which of ['library', 'fast']) {
+      const chip = new WebAssembly.Instance(module, wasmImports).exports;
+      chip._initialize();
+      const began = process.cpuUsage();
+      for (const song of songs) {
+        chip.bench_reset(which === 'fast' ? 1 : 0);
+        let now = 0;
+        for (let next = 0; now < song.samples;) {
+          while (next < song.log.length && Math.floor(song.log[next][0] * 49716) <= now) {
+            chip.bench_write(song.log[next][1], song.log[next][2]);
+            ++next;
+          }
+          const until = next < song.log.length ? Math.min(Math.floor(song.log[next][0] * 49716), song.samples) : song.samples;
+          for (let at = now; at < until; at += 65536) chip.bench_generate(Math.min(65536, until - at));
+          now = until;
+        }
+      }
+      const used = process.cpuUsage(began);
+      runs[which].push((used.user + used.system) / 1000 / sound);
+    }
+  }
+  const show = (v) => v.map((c) => c.toFixed(2)).join(', ');
+  const ratio = median(runs.library) / median(runs.fast);
+  console.log(`FM chip as WebAssembly under Node.js, ${sound} s of the songs, ms of CPU per second of sound: ` +
+              `libadplug's Nuked ${show(runs.library)}; the fast generate ${show(runs.fast)} ` +
+              `(${ratio.toFixed(1)} times faster, medians)`);
+}
+
+// Time per second of sound of the chip, in per cent of one core, for 60 s of the title song.
+function chipCost() {
+  const folder = mkdtempSync(join(tmpdir(), 'tessal2-chip-bench-'));
+  try {
+    const log = registerLog(1, 'wait 60\n');
+    writeFileSync(join(folder, 'opl.txt'), log.map(([at, reg, value]) =>
+      `${at} ${reg.toString(16)} ${value.toString(16)}`).join('\n') + '\n');
     const page = [], desktop = [];
     for (let run = 0; run < 3; ++run) {
-      const chip = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(join(site, 'tessal_chip.wasm'))), {
-        env: { emscripten_notify_memory_growth() {} }, wasi_snapshot_preview1: { proc_exit() {} },
-      }).exports;
+      const chip = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(join(site, 'tessal_chip.wasm'))),
+                                            wasmImports).exports;
       chip._initialize();
       chip.tessal_chip_reset();
       let next = 0;
@@ -197,7 +251,10 @@ try {
               `after the farewell (the sound ${endedSound}) ${show([ended.cpu])}`);
   const extra = runs.title.map((t, i) => t - runs.tone[i]);
   console.log(`    title with music above the tone page: ${show(extra)} % of one core`);
-  if (native) chipCost();
+  if (native) {
+    generateCost();
+    chipCost();
+  }
   console.log(`motion to a changed canvas over ${motion.length} moves: p50 ${quantile(motion, 0.5).toFixed(1)} ms, ` +
               `p95 ${quantile(motion, 0.95).toFixed(1)} ms, max ${Math.max(...motion).toFixed(1)} ms`);
 } finally {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one place that reads inside libadplug's Nuked OPL3 chip: its own sum of the channels.
+// The FM chip's output as libadplug's Nuked OPL3 chip keeps it: its own sum of the channels.
 #pragma once
 
 #include <cstdint>

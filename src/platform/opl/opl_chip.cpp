@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The FM chip: Nuked OPL3 (from libadplug) in its OPL2 mode, run at the chip's own rate, with
-// the YM3812's wave-select gate in front of it and the nine channels mixed with headroom.
+// The FM chip: Nuked OPL3 (from libadplug) in its OPL2 mode through the fast generate, run at
+// the chip's own rate, with the YM3812's wave-select gate in front of it and the nine channels
+// mixed with headroom.
 #include "platform/opl/opl_chip.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/opl/nuked_mix.hpp"
+#include "platform/opl/fast_opl2.hpp"
 #include "platform/opl/opl_registers.hpp"
 
 namespace platform {
@@ -23,10 +24,13 @@ constexpr int kWaveLast = opl::kLastRegister;
 constexpr int32_t kGainNumerator = 7;
 constexpr int kGainShift = 4;
 
+// Samples the chip's sums are made in at a time.
+constexpr int kBlock = 1024;
+
 }  // namespace
 
 struct OplChip::Impl {
-    opl3_chip chip;
+    FastOpl2 chip;
     bool waveSelectEnabled = false;
 };
 
@@ -34,7 +38,7 @@ OplChip::OplChip() : impl_(std::make_unique<Impl>()) { Reset(); }
 OplChip::~OplChip() = default;
 
 void OplChip::Reset() {
-    OPL3_Reset(&impl_->chip, kSampleRate);
+    impl_->chip.Reset();
     impl_->waveSelectEnabled = false;
 }
 
@@ -48,25 +52,28 @@ void OplChip::Write(int reg, int value) {
         s.waveSelectEnabled = (value & kWaveEnableBit) != 0;
         if (!s.waveSelectEnabled) {
             for (int r = kWaveFirst; r <= kWaveLast; ++r) {
-                OPL3_WriteReg(&s.chip, static_cast<Bit16u>(r), 0);
+                s.chip.Write(r, 0);
             }
         }
     }
     if (reg >= kWaveFirst && reg <= kWaveLast && !s.waveSelectEnabled) {
         return;
     }
-    OPL3_WriteReg(&s.chip, static_cast<Bit16u>(reg), static_cast<Bit8u>(value));
+    s.chip.Write(reg, value);
 }
 
 void OplChip::Generate(int16_t* samples, int count) {
-    opl3_chip& chip = impl_->chip;
-    Bit16s frame[2];
-    for (int i = 0; i < count; ++i) {
-        OPL3_Generate(&chip, frame);
-        // The core clips its 16-bit output; its own 32-bit sum of the channels does not.
+    int32_t mix[kBlock];
+    for (int done = 0; done < count; done += kBlock) {
+        const int n = std::min(kBlock, count - done);
+        // The chip's own 32-bit sum of the channels, which the core would clip to 16 bits.
         // In OPL2 mode both sides carry every channel, so one side is the chip's mono output.
-        const int32_t mix = (UnclippedMix(chip) * kGainNumerator) >> kGainShift;
-        samples[i] = static_cast<int16_t>(std::clamp(mix, int32_t{-32768}, int32_t{32767}));
+        impl_->chip.Generate(mix, n);
+        for (int i = 0; i < n; ++i) {
+            const int32_t level = (mix[i] * kGainNumerator) >> kGainShift;
+            samples[done + i] =
+                static_cast<int16_t>(std::clamp(level, int32_t{-32768}, int32_t{32767}));
+        }
     }
 }
 
