@@ -13,9 +13,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tessal2-replay --version\n"
-                         "       tessal2-replay [--no-mouse] [--start-time S] [--opl-log FILE] "
-                         "[--text-log FILE] [--wav FILE] [--chip-wav FILE] SCRIPT\n");
+    std::fprintf(stderr,
+                 "usage: tessal2-replay --version\n"
+                 "       tessal2-replay [--no-mouse] [--sleep] [--start-time S] [--opl-log FILE] "
+                 "[--text-log FILE] [--wav FILE] [--chip-wav FILE] SCRIPT\n");
     return 2;
 }
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--no-mouse") {
             options.noMouse = true;
+        } else if (arg == "--sleep") {
+            options.sleeps = true;
         } else if (arg == "--start-time") {
             if (!value(text)) {
                 return Usage();

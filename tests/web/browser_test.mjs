@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web build played in headless Chromium as a player would: the title as the desktop's
 // runner draws it (its golden screen), read back from the canvas; the sound started by the first click; Begin game
-// to the play screen; a piece drawn from the box, dragged home and dropped; the game saved to
+// to the play screen; a piece drawn from the box, moving with the hand at its distance from
+// it, dragged home and dropped; the game saved to
 // the browser's storage; the page reloaded and the saved game loaded again; a save that storage
 // refuses is told on the screen; the page's sound suspended after the farewell and running
 // again on Play again; no console errors.
@@ -155,8 +156,16 @@ try {
   }
   assert.equal(homes.length, 1, 'the piece shown has one home in the picture');
   const [hx, hy] = homes[0];
+  // Taken in the middle of the frame, the piece is held by its corner at (262, 45), where the
+  // game puts its pointer; the page cannot move the hand there, so the piece keeps its
+  // distance from the hand: one pixel of the hand moves it one pixel.
   await press(page, 277, 25);
-  await release(page, hx + 3, hy - 2);  // within 5 pixels: it falls into place
+  await page.mouse.move(...await at(page, 278, 25));
+  await until(async () => (await frame(page, 263, 45, 30, 30)).every((v, i) => v === piece[i]),
+              'the piece one pixel on from its corner');
+  // The whole drag lands it as far from where it was taken as the hand went: its corner
+  // within 5 pixels of home, where it falls into place.
+  await release(page, hx + 3 + 277 - 262, hy - 2 + 25 - 45);
   await page.mouse.move(...await at(page, 3, 196));
   await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
               'the piece at home');
@@ -214,7 +223,7 @@ try {
   assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: title as the desktop draws it, sound, a piece home, saved, reloaded, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece held at its distance and home, saved, reloaded, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
 } finally {
   await browser.close();
   server.close();

@@ -3,6 +3,7 @@
 // a hand that follows a script, the FM chip's writes logged and rendered in virtual time.
 #include "platform/headless/headless.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/machine.hpp"
 #include "platform/opl/opl_chip.hpp"
 #include "platform/opl/output_stage.hpp"
+#include "platform/pacing.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {
@@ -26,6 +28,7 @@ struct HeadlessState {
     double now = 43200;
     double runStart = 43200;
     double callCost = 100e-6;
+    double slept = 0;
     std::vector<Command> script;
     std::size_t cursor = 0;
     double nextInstant = 0;
@@ -43,6 +46,7 @@ struct HeadlessState {
     std::vector<OplRecord> oplWrites;
     std::vector<std::string> texts;
     std::vector<std::string> fileFailures;  // "file: message"
+    Pacing pacing;
 };
 
 HeadlessState& S() {
@@ -54,12 +58,15 @@ void Execute(const Command& c) {
     HeadlessState& s = S();
     switch (c.kind) {
     case Command::Kind::Wait: s.nextInstant += c.seconds; break;
-    case Command::Kind::Move: HandMoveTo(2 * c.x, c.y); break;
+    case Command::Kind::Move: s.pacing.HandAt(2 * c.x, c.y); break;
     // Safer than the original: as in the window, a press is held until the game has read the
     // buttons once, so a script's press and release with no wait between is still seen.
-    case Command::Kind::Down: HandPress(c.button); break;
-    case Command::Kind::Up: HandRelease(c.button); break;
-    case Command::Kind::Key: PushKey(c.text); break;
+    case Command::Kind::Down: s.pacing.HandPress(c.button); break;
+    case Command::Kind::Up: s.pacing.HandRelease(c.button); break;
+    case Command::Kind::Key:
+        PushKey(c.text);
+        s.pacing.InputArrived();
+        break;
     case Command::Kind::Shot:
         if (!WriteShot(c.text)) {
             std::fprintf(stderr, "tessal2-replay: cannot write %s\n", c.text.c_str());
@@ -84,6 +91,26 @@ void RunDueCommands() {
         Execute(s.script[s.cursor++]);
     }
 }
+
+// The runner's side of the pacing: its screen is the frame itself, and its sleep moves the
+// virtual clock on to the wake-up or to the script's next instant, whichever comes first.
+class RunnerPace final : public PacedBackEnd {
+public:
+    double Now() override { return S().now; }
+    void Pump() override { RunDueCommands(); }
+    void Present() override {}
+    void Wait(double seconds) override {
+        HeadlessState& s = S();
+        const double until = s.now + seconds;
+        const double woken =
+            s.scriptActive && s.nextInstant < until ? std::max(s.now, s.nextInstant) : until;
+        s.slept += woken - s.now;
+        s.now = woken;
+        RunDueCommands();
+    }
+};
+
+RunnerPace runnerPace;
 
 static_assert(OutputStage::kSampleRate == OplChip::kSampleRate);
 
@@ -162,6 +189,11 @@ void Start(const Options& options) {
     ResetMachine();
     TheMachine().mouse.present = !options.noMouse;
     s.now = s.runStart = options.startTime;
+    // Every call runs the script's due commands, as the hand's events come in the window.
+    PacingRules rules;
+    rules.pumpSeconds = 0;
+    rules.sleeps = options.sleeps;
+    s.pacing.Start(runnerPace, rules);
     if (!options.oplLog.empty()) {
         s.oplLog.reset(std::fopen(options.oplLog.c_str(), "w"));
     }
@@ -204,6 +236,7 @@ void Finish() {
 double Now() { return S().now; }
 void SetCallCost(double seconds) { S().callCost = seconds; }
 void SetNow(double seconds) { S().now = seconds; }
+double SleptSeconds() { return S().slept; }
 
 void RecordOplWrites(bool on) { S().recordOpl = on; }
 const std::vector<OplRecord>& OplWrites() { return S().oplWrites; }
@@ -217,12 +250,14 @@ namespace platform {
 
 namespace backend {
 
-void OnCall(Call) {
+void OnCall(Call call) {
     headless::S().now += headless::S().callCost;
-    headless::RunDueCommands();
+    headless::S().pacing.OnCall(call);
 }
 
-void OnPointerSet() {}
+// The script's hand goes where the script says; the game's pointer stays where the game put it
+// until the script moves the hand again.
+void OnPointerSet() { headless::S().pacing.PointerSet(true); }
 
 double Seconds() { return headless::S().now; }
 
@@ -232,6 +267,7 @@ void OplWrite(int reg, int value) {
     headless::HeadlessState& s = headless::S();
     reg &= 0xFF;
     value &= 0xFF;
+    s.pacing.Worked();
     if (s.chip) {
         headless::RenderUntilNow();
         s.chip->Write(reg, value);

@@ -30,6 +30,7 @@ struct Options {
     std::string textLog;  // one line per printed text
     std::string wav;      // the sound as the card plays it: the chip through the output stage
     std::string chipWav;  // the FM chip's own samples
+    bool sleeps = false;  // the loop sleeps in virtual time wherever the window's would
 };
 
 /// Powers the machine on: resets it, sets the virtual clock, opens the logs.
@@ -43,6 +44,8 @@ void Finish();
 double Now();
 /// Virtual time each mouse, key or clock call costs (100 microseconds unless a test says).
 void SetCallCost(double seconds);
+/// Virtual seconds the loop has slept since the start (with `Options::sleeps`).
+double SleptSeconds();
 /// Moves the virtual clock (tests that step the clock by hand).
 void SetNow(double seconds);
 

@@ -2,6 +2,8 @@
 // The window back end: the frame shown at 4:3 in a resizable window, the hand's mouse mapped
 // through the picture to driver units, keys into the keyboard queue, the clock from the
 // system's time of day, and a loop that blocks in the event wait whenever the game only polls.
+// Where the desktop cannot move the hand's pointer (Wayland, or TESSAL_NO_WARP=1 for the tests),
+// a grabbed piece keeps its distance from the hand instead of jumping under it.
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
@@ -18,8 +20,8 @@
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
 #include "platform/display/window_layout.hpp"
-#include "platform/idle_watch.hpp"
 #include "platform/machine.hpp"
+#include "platform/pacing.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/icon_art.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -28,23 +30,14 @@
 namespace platform::sdl {
 namespace {
 
-// A busy screen (a fade, a long drawing) is shown at least this often.
-constexpr double kBusyPresentSeconds = 1.0 / 60;
-// Events are looked at this often while the game keeps busy.
-constexpr double kPumpSeconds = 0.001;
-
 struct WindowState {
     SDL_Window* window = nullptr;
     double dayStart = 0;  // time of day when the window opened
     Uint64 counterStart = 0;
     double counterRate = 1;
-    uint64_t shownFrame = ~0ull, shownPointer = ~0ull;
-    bool shownVisible = false;
-    bool mustPresent = true;
-    double lastPresent = 0;
-    double lastPump = -1;
-    IdleWatch idle;
-    bool inputArrived = false;
+    Pacing pacing;
+    bool warps = true;  // the desktop moves the hand's pointer where the game puts its own
+    std::FILE* oplLog = nullptr;  // TESSAL_OPL_LOG: every FM register write with its time
     bool quit = false;
     double openedAt = 0;
     double motionSince = -1;  // when the oldest motion not yet on show arrived
@@ -112,7 +105,7 @@ void HandAt(int pointX, int pointY) {
     const double scale = PixelsPerPoint();
     int x = 0, y = 0;
     PixelToDriver(VideoPicture(), pointX * scale, pointY * scale, x, y);
-    HandMoveTo(x, y);
+    win.pacing.HandAt(x, y);
 }
 
 std::string Extended(int scan) {
@@ -133,7 +126,7 @@ void SoundKey(SDL_Keycode k) {
         said = "VOLUME " + std::to_string(AudioChangeVolume(k == SDLK_F10 ? -10 : 10)) + "%";
     }
     Notice(said, Now());
-    win.mustPresent = true;
+    win.pacing.MustPresent();
 }
 
 void KeyDown(const SDL_KeyboardEvent& key) {
@@ -147,7 +140,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
     case SDLK_F8:
         CycleScaling(win.window);
         Notice(ScalingName(CurrentScaling()), Now());
-        win.mustPresent = true;
+        win.pacing.MustPresent();
         return;
     case SDLK_F9:
     case SDLK_F10:
@@ -155,7 +148,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
     case SDLK_F12: {
         const std::string folder = SaveScreenshots();
         Notice(folder.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED", Now());
-        win.mustPresent = true;
+        win.pacing.MustPresent();
         return;
     }
     default: break;
@@ -185,7 +178,6 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_QUIT: win.quit = true; break;
     case SDL_MOUSEMOTION:
         HandAt(e.motion.x, e.motion.y);
-        win.inputArrived = true;
         if (win.motionSince < 0) {
             win.motionSince = Now();
         }
@@ -197,16 +189,15 @@ void HandleEvent(const SDL_Event& e) {
                                                               : 0;
         HandAt(e.button.x, e.button.y);
         if (bit != 0 && e.type == SDL_MOUSEBUTTONDOWN) {
-            HandPress(bit);
+            win.pacing.HandPress(bit);
         } else if (bit != 0) {
-            HandRelease(bit);
+            win.pacing.HandRelease(bit);
         }
-        win.inputArrived = true;
         break;
     }
     case SDL_KEYDOWN:
         KeyDown(e.key);
-        win.inputArrived = true;
+        win.pacing.InputArrived();
         break;
     case SDL_TEXTINPUT:
         for (const char* c = e.text.text; *c != '\0'; ++c) {
@@ -214,13 +205,13 @@ void HandleEvent(const SDL_Event& e) {
                 PushKey(std::string(1, *c));
             }
         }
-        win.inputArrived = true;
+        win.pacing.InputArrived();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             VideoResized(win.window);
-            win.mustPresent = true;
+            win.pacing.MustPresent();
         }
         break;
     case SDL_AUDIODEVICEREMOVED:
@@ -230,7 +221,7 @@ void HandleEvent(const SDL_Event& e) {
             std::fprintf(stderr, "tessal2: the sound device has gone; the game plays on "
                                  "silently and looks for it every 2 s\n");
             Notice(kNoSoundDevice, Now());
-            win.mustPresent = true;
+            win.pacing.MustPresent();
         }
         break;
     default: break;
@@ -242,62 +233,63 @@ void Pump() {
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);
     }
-    win.lastPump = Now();
-    AudioRetry(win.lastPump);
-}
-
-void Present() {
-    const Machine& m = TheMachine();
-    VideoPresent(win.window, Now());
-    win.lastPresent = Now();
-    win.shownFrame = m.frameVersion;
-    win.shownPointer = m.pointerVersion;
-    win.mustPresent = false;
-    ++win.stats.presents;
-    if (win.stats.firstPicture < 0 && FrameIsLit(m)) {
-        win.stats.firstPicture = win.lastPresent - win.openedAt;
-    }
-    if (win.motionSince >= 0) {
-        win.stats.motionToPresent.push_back(win.lastPresent - win.motionSince);
-        win.motionSince = -1;
+    AudioRetry(Now());
+    if (win.quit) {
+        // Closing the window ends the game as the farewell does.
+        win.quit = false;
+        EndProgram(0);
     }
 }
 
-bool Changed() {
-    const Machine& m = TheMachine();
-    return win.mustPresent || NoticeExpired(Now()) || m.frameVersion != win.shownFrame ||
-           (m.pointerVersion != win.shownPointer && (PointerVisible() || win.shownVisible));
-}
+// The window's side of the pacing.
+class WindowPace final : public PacedBackEnd {
+public:
+    double Now() override { return sdl::Now(); }
+    void Pump() override { sdl::Pump(); }
+    void Present() override {
+        const Machine& m = TheMachine();
+        VideoPresent(win.window, Now());
+        const double shown = Now();
+        ++win.stats.presents;
+        if (win.stats.firstPicture < 0 && FrameIsLit(m)) {
+            win.stats.firstPicture = shown - win.openedAt;
+        }
+        if (win.motionSince >= 0) {
+            win.stats.motionToPresent.push_back(shown - win.motionSince);
+            win.motionSince = -1;
+        }
+    }
+    // SDL waits in whole milliseconds.
+    void Wait(double seconds) override {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e,
+                                 std::max(1, static_cast<int>(std::ceil(seconds * 1000 - 1e-9))))) {
+            HandleEvent(e);
+        }
+        sdl::Pump();
+    }
+    bool OwnChange() override { return NoticeExpired(Now()); }
+    void NothingNew() override { win.motionSince = -1; }  // that motion changed nothing on screen
+};
 
-void PresentIfChanged() {
-    if (Changed()) {
-        win.shownVisible = PointerVisible();
-        Present();
-    }
-}
+WindowPace windowPace;
 
-// Blocks until the next tick of the clock or the next event, whichever comes first; a loop
-// that only reads the clock between pieces of work (a palette read playing the song) waits
-// only a moment, so that its work goes on at speed.
-void WaitForTickOrEvent(bool polledInput) {
-    if (!Changed()) {
-        win.motionSince = -1;  // that motion changed nothing on screen
+// TESSAL_OPL_LOG names a file that gets every FM register write as the runner's --opl-log
+// writes it, in seconds since the window opened (the window test compares the two).
+void OpenOplLog() {
+    const char* path = SDL_getenv("TESSAL_OPL_LOG");
+    if (path != nullptr && *path != '\0') {
+        win.oplLog = std::fopen(path, "w");
     }
-    PresentIfChanged();
-    const double now = Now();
-    const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
-    const int ms = polledInput ? std::max(1, static_cast<int>(std::ceil((next - now) * 1000))) : 1;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) {
-        HandleEvent(e);
-    }
-    Pump();
 }
 
 }  // namespace
 
 bool Open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On Wayland SDL cannot move the pointer: it would only pretend to, locking the pointer
+    // in the window for good. The window keeps a grabbed piece's distance from the hand there.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return WindowFails(SDL_GetError());
     }
@@ -325,13 +317,18 @@ bool Open() {
         SDL_FreeSurface(surface);
     }
     SDL_ShowCursor(SDL_DISABLE);
+    const char* noWarp = SDL_getenv("TESSAL_NO_WARP");
+    win.warps = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0 &&
+                (noWarp == nullptr || SDL_strcmp(noWarp, "1") != 0);
     SDL_StartTextInput();
     win.counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
     win.counterStart = SDL_GetPerformanceCounter();
     win.dayStart = LocalTimeOfDay();
     VideoResized(win.window);
     ResetMachine();
+    win.pacing.Start(windowPace, PacingRules{});
     win.openedAt = Now();
+    OpenOplLog();
     // Safer than the original: without a sound device the game played on silently without a
     // word; it still plays on, and the window says so once.
     if (!AudioOpen()) {
@@ -344,6 +341,9 @@ void Close() {
     AudioClose();
     if (win.window != nullptr) {
         SDL_DestroyWindow(win.window);
+    }
+    if (win.oplLog != nullptr) {
+        std::fclose(win.oplLog);
     }
     const Stats stats = std::move(win.stats);
     win = WindowState{};
@@ -373,11 +373,11 @@ void StartNotices(const std::vector<std::string>& lines) {
         said += kNoSoundDevice;
     }
     Notice(said, Now(), kStartNoticeSeconds);
-    win.mustPresent = true;
+    win.pacing.MustPresent();
 }
 
 void Linger(double seconds) {
-    PresentIfChanged();
+    win.pacing.PresentIfChanged();
     const double until = Now() + seconds;
     while (!win.quit && Now() < until) {
         SDL_Event e{};
@@ -387,7 +387,7 @@ void Linger(double seconds) {
         }
         if (e.type == SDL_WINDOWEVENT) {
             HandleEvent(e);
-            PresentIfChanged();
+            win.pacing.PresentIfChanged();
         }
     }
 }
@@ -398,33 +398,15 @@ namespace platform {
 
 namespace backend {
 
-void OnCall(Call call) {
-    using sdl::win;
-    if (sdl::Now() - win.lastPump >= sdl::kPumpSeconds) {
-        sdl::Pump();
-    }
-    if (win.quit) {
-        // Closing the window ends the game as the farewell does.
-        win.quit = false;
-        EndProgram(0);
-    }
-    if (call == Call::Mouse) {
-        return;  // the pointer and drawing calls are not polls
-    }
-    bool polledInput = false;
-    const bool waiting = win.idle.Waiting(call, win.inputArrived, polledInput);
-    win.inputArrived = false;
-    if (waiting) {
-        sdl::WaitForTickOrEvent(polledInput);
-    } else if (sdl::Changed() && sdl::Now() - win.lastPresent >= sdl::kBusyPresentSeconds) {
-        sdl::PresentIfChanged();
-    }
-}
+void OnCall(Call call) { sdl::win.pacing.OnCall(call); }
 
 void OnPointerSet() {
     using sdl::win;
-    if (win.window == nullptr || SDL_GetMouseFocus() != win.window) {
-        return;  // no grab: a pointer outside the window stays where the hand left it
+    // No grab: a pointer outside the window stays where the hand left it.
+    const bool inside = win.window != nullptr && SDL_GetMouseFocus() == win.window;
+    win.pacing.PointerSet(win.warps || !inside);
+    if (!win.warps || !inside) {
+        return;
     }
     const MouseDriver& m = TheMachine().mouse;
     const double scale = sdl::PixelsPerPoint();
@@ -437,7 +419,15 @@ double Seconds() { return sdl::Now(); }
 
 }  // namespace backend
 
-void OplWrite(int reg, int value) { sdl::AudioWrite(reg & 0xFF, value & 0xFF, sdl::Now()); }
+void OplWrite(int reg, int value) {
+    using sdl::win;
+    win.pacing.Worked();
+    if (win.oplLog != nullptr) {
+        std::fprintf(win.oplLog, "%.4f %02X %02X\n", sdl::Now() - win.openedAt, reg & 0xFF,
+                     value & 0xFF);
+    }
+    sdl::AudioWrite(reg & 0xFF, value & 0xFF, sdl::Now());
+}
 
 void FileFails(const std::string& file, const std::string& message) {
     // Safer than the original: the message stays in the window as the game has it, and goes to

@@ -383,6 +383,134 @@ TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Every key-on of a register log ("seconds register value" a line) by channel, in seconds from
+// the log's first key-on.
+std::vector<std::vector<double>> KeyOns(const std::string& path) {
+    std::vector<std::vector<double>> channels(9);
+    std::ifstream in(path);
+    double t = 0, first = -1;
+    unsigned reg = 0, value = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (std::sscanf(line.c_str(), "%lf %x %x", &t, &reg, &value) != 3 || reg < 0xB0 ||
+            reg > 0xB8 || (value & 0x20) == 0) {
+            continue;
+        }
+        first = first < 0 ? t : first;
+        channels[reg - 0xB0].push_back(t - first);
+    }
+    return channels;
+}
+
+// With the pointer left alone the window's loop sleeps between clock ticks; the title song
+// keeps its beat all the same: every voice keys its notes on when the runner, which never
+// sleeps, does.
+TEST_F(WindowTest, TheTitleSongKeepsItsBeatWhileTheWindowSleeps) {
+    const std::string log = folder_.Path() + "/window-opl.txt";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_OPL_LOG", log}});
+    FindWindow();
+    ASSERT_EQ(testing_support::RunReplay(folder_.Path(), "--opl-log runner-opl.txt", "wait 34\n"),
+              100);
+    std::this_thread::sleep_for(32s);
+    kill(game_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    const auto window = KeyOns(log), runner = KeyOns(folder_.Path() + "/runner-opl.txt");
+    // The song's first notes come once the title is drawn, which takes no time in the runner
+    // and some in the window (more on a busy machine): the two logs are set side by side by the
+    // median of their differences over the notes of the first 28 s.
+    std::vector<std::vector<double>> late(9);
+    std::vector<double> all;
+    for (std::size_t ch = 0; ch < 9; ++ch) {
+        for (std::size_t i = 0; i < runner[ch].size() && runner[ch][i] <= 28; ++i) {
+            ASSERT_LT(i, window[ch].size()) << "channel " << ch << " keyed on fewer notes";
+            late[ch].push_back(window[ch][i] - runner[ch][i]);
+            all.push_back(late[ch].back());
+        }
+    }
+    ASSERT_GT(all.size(), 100u) << "the song played";
+    std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+    const double median = all[all.size() / 2];
+    // A note keyed on a tick late (the fault of a loop that sleeps across the song's work) is
+    // 55 ms off, and the next ones as much again: no note may be a tick off. Notes are keyed
+    // on within 20 ms but for a few where the whole window stalled, seen on this machine under
+    // the full test command (up to 40 ms at 2 to 4 notes of some 120).
+    int over20 = 0, notes = 0;
+    for (std::size_t ch = 0; ch < 9; ++ch) {
+        for (std::size_t i = 0; i < late[ch].size(); ++i) {
+            const double off = std::fabs(late[ch][i] - median);
+            EXPECT_LT(off, 65536.0 / 1193180) << "channel " << ch << " at " << runner[ch][i];
+            over20 += off > 0.020;
+            ++notes;
+        }
+    }
+    EXPECT_LE(over20, notes / 20) << over20 << " of " << notes << " notes more than 20 ms off";
+}
+
+// Where the desktop cannot move the hand's pointer (TESSAL_NO_WARP=1 stands for Wayland), a
+// piece taken in the middle of the Pieces frame hangs by its corner where the game put the
+// pointer, and moves with the hand at that distance: a pixel for a pixel, and dropped as far
+// from where it was taken as the hand went.
+TEST_F(WindowTest, WithoutWarpsATakenPieceKeepsItsDistanceFromTheHand) {
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_NO_WARP", "1"}});
+    FindWindow();
+    ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
+    Click(150, 113);
+    ShotWhen(
+        "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
+        true);
+    Click(100, 28);
+    ShotWhen(
+        "the size chooser's DONE button",
+        [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
+    Click(150, 186);
+    ShotWhen(
+        "the play screen with an empty puzzle area",
+        [](const Picture& p) {
+            return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+        },
+        true);
+    Click(190, 20);
+    Picture framed = ShotWhen(
+        "a piece in the Pieces frame",
+        [](const Picture& p) {
+            int inked = 0;
+            for (int x = 264; x < 292; x += 3) {
+                for (int y = 11; y < 39; y += 3) {
+                    inked += At(p, x, y) != 0;
+                }
+            }
+            return inked > 10;
+        },
+        true);
+    // The piece's pixels, from the frame's top left at (263, 10).
+    auto sameAsFramed = [&](const Picture& p, int x0, int y0) {
+        for (int dx = 1; dx < 29; dx += 3) {
+            for (int dy = 1; dy < 29; dy += 3) {
+                if (At(p, x0 + dx, y0 + dy) != At(framed, 263 + dx, 10 + dy)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    MoveTo(277, 25);
+    Press();
+    MoveTo(278, 25);
+    // The game holds the piece by its corner at (262, 45); the hand's pixel moved it to 263.
+    ShotWhen("the piece a pixel on from where the game put it",
+             [&](const Picture& p) { return sameAsFramed(p, 263, 45); });
+    for (int step = 1; step <= 10; ++step) {
+        MoveTo(278 - 10 * step, 25 + 5 * step);
+    }
+    Release();
+    MoveTo(300, 190);  // the pointer, at the piece's centre now, goes back under the hand
+    // The hand went (-100, +50) from (278, 25): the piece lies at (163, 95).
+    ShotWhen(
+        "the dropped piece where the hand took it",
+        [&](const Picture& p) { return sameAsFramed(p, 163, 95); }, true);
+}
+
 // The window's notice: a dark box at its top left whose width follows the text (four dots of
 // three window pixels a letter, and three more; 720 rows make the dots 3 pixels). The run of
 // box colour along its top rows, 0 without a notice.
