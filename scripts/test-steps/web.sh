@@ -4,7 +4,7 @@
 # (scripts/web.sh) with the data and the desktop's chip renderer of a native build tree of its
 # own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another), then checks the
 # page's FM chip against the desktop's under Node.js and plays the page in headless Chromium
-# (puppeteer-core, installed from tests/web/package-lock.json).
+# (puppeteer-core, installed from tests/web/package-lock.json), with a mouse and by touch.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
@@ -40,4 +40,17 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
-node "$web/browser_test.mjs" build-web
+# The mouse's and the touch's plays side by side, as each mostly waits for the page; on a
+# machine of few cores one after the other, as the pages' own work would crowd them.
+if (( $(nproc) < 4 )); then
+    node "$web/browser_test.mjs" build-web
+    exec node "$web/touch_test.mjs" build-web
+fi
+node "$web/browser_test.mjs" build-web &
+mouse=$!
+node "$web/touch_test.mjs" build-web &
+touch=$!
+status=0
+wait "$mouse" || status=1
+wait "$touch" || status=1
+exit "$status"

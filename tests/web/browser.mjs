@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const types = {
@@ -137,4 +138,94 @@ export function readShot(path) {
     for (const i of row) out.push((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2]);
   }
   return out;
+}
+
+// ---- The game's screens as the tests see them.
+
+/// The title screen as the desktop's runner draws it: its golden screen.
+export const desktopTitle = () =>
+  readShot(fileURLToPath(new URL('../golden/want/title.png', import.meta.url)));
+
+// Colours as the DAC's 6-bit values widened to 8 bits.
+export const kPanelFrame = 0x593C10;  // the play screen's frames: register 255, (22, 15, 4)
+export const kDoneButton = 0x1C1C1C;  // the size chooser's DONE button: register 252, (7, 7, 7)
+export const kDialogButton = 0x30281C;  // the load and save dialog's buttons: register 255, (12, 10, 7)
+
+/// The w x h block at (x0, y0) of a picture `width` pixels wide.
+export const block = (pixels, width, x0, y0, w, h) => {
+  const out = [];
+  for (let y = y0; y < y0 + h; ++y) out.push(...pixels.slice(y * width + x0, y * width + x0 + w));
+  return out;
+};
+
+/// The play screen at rest: the puzzle area's frame in the panel colour, the box closed.
+export async function playScreen(page) {
+  return until(async () => {
+    const left = await frame(page, 8, 41, 1, 152);
+    const area = await frame(page, 150, 60, 1, 1);
+    return left.every((c) => c === kPanelFrame) && area[0] === 0;
+  }, 'the play screen');
+}
+
+/// The title, pixel for pixel as the runner draws it, but for our pointer over it: the pixels
+/// that differ are black or white and fit in the arrow's 11 x 17 (none at all with `exactly`).
+export async function titleScreen(page, title, exactly = false) {
+  await until(async () => {
+    const shown = await frame(page);
+    const differ = [];
+    shown.forEach((c, i) => { if (c !== title[i]) differ.push([i % 320, i / 320 | 0, c]); });
+    if (exactly) return differ.length === 0;
+    const xs = differ.map((d) => d[0]), ys = differ.map((d) => d[1]);
+    return differ.every((d) => d[2] === 0 || d[2] === 0xFFFFFF) &&
+        Math.max(...xs) - Math.min(...xs) < 11 && Math.max(...ys) - Math.min(...ys) < 17;
+  }, `the title screen as the desktop draws it${exactly ? ', without the arrow' : ''}`);
+}
+
+/// Waits until frame pixel (x, y) shows this colour.
+export async function shows(page, x, y, colour, what) {
+  await until(async () => (await frame(page, x, y, 1, 1))[0] === colour, what);
+}
+
+/// The picture chooser, faded in and still: its picture's pixels.
+export async function pictureChooser(page) {
+  let picture = null;
+  return until(async () => {
+    const now = await frame(page, 9, 42, 300, 150);
+    const same = picture && now.every((c, i) => c === picture[i]);
+    picture = now;
+    return same && now.some((c) => c !== 0) && now;  // faded in and still
+  }, 'the picture chooser', 20000);
+}
+
+/// Begin game, OK on the first picture (whose pixels come back), DONE for 50 pieces; `click`
+/// clicks at a frame pixel, `away` takes the pointer off the picture.
+export async function beginGame(page, click, away) {
+  await click(page, 150, 113);
+  await away(page);
+  const picture = await pictureChooser(page);
+  await click(page, 100, 28);
+  await shows(page, 121, 177, kDoneButton, 'the size chooser');
+  await click(page, 150, 186);
+  await playScreen(page);
+  return picture;
+}
+
+/// What the browser's storage holds: the names of the game's files, the saved games and the
+/// best times' bytes.
+export function storage(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/tessal');
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const keys = files.getAllKeys();
+      const saved = files.get('/tessal/piecedat.vl!');
+      const best = files.get('/tessal/ptimes.vl!');
+      best.onsuccess = () => resolve({
+        keys: keys.result,
+        saves: saved.result ? new TextDecoder().decode(saved.result.contents) : '',
+        best: best.result ? Array.from(best.result.contents) : [],
+      });
+      open.result.close();
+    };
+  }));
 }

@@ -12,28 +12,16 @@
 // SITE is build-web/; the title is compared with the golden screen of it (tests/golden).
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { at, frame, launch, readShot, serve, sleep, until } from './browser.mjs';
+import {
+  at, beginGame, block, desktopTitle, frame, kDialogButton, launch, playScreen, serve, shows, sleep,
+  storage, titleScreen, until,
+} from './browser.mjs';
 
 const [site] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!site) {
   console.error('usage: node browser_test.mjs SITE');
   process.exit(2);
 }
-
-// The title screen as the desktop's runner draws it: its golden screen.
-const desktopTitle = () =>
-  readShot(fileURLToPath(new URL('../golden/want/title.png', import.meta.url)));
-
-// Colours as the DAC's 6-bit values widened to 8 bits.
-const kPanelFrame = 0x593C10;  // the play screen's frames: register 255, (22, 15, 4)
-const kDoneButton = 0x1C1C1C;  // the size chooser's DONE button: register 252, (7, 7, 7)
-const kDialogButton = 0x30281C;  // the load and save dialog's buttons: register 255, (12, 10, 7)
-const block = (pixels, width, x0, y0, w, h) => {
-  const out = [];
-  for (let y = y0; y < y0 + h; ++y) out.push(...pixels.slice(y * width + x0, y * width + x0 + w));
-  return out;
-};
 
 async function press(page, x, y) {
   await page.mouse.move(...await at(page, x, y), { steps: 4 });
@@ -51,67 +39,8 @@ async function click(page, x, y) {
   await press(page, x, y);
   await release(page, x, y);
 }
-
-// The play screen at rest: the puzzle area's frame in the panel colour, the box closed.
-async function playScreen(page) {
-  return until(async () => {
-    const left = await frame(page, 8, 41, 1, 152);
-    const area = await frame(page, 150, 60, 1, 1);
-    return left.every((c) => c === kPanelFrame) && area[0] === 0;
-  }, 'the play screen');
-}
-
-// The title, pixel for pixel as the runner draws it, but for our pointer over it: the pixels
-// that differ are black or white and fit in the arrow's 11 x 17.
-async function titleScreen(page, title) {
-  await until(async () => {
-    const shown = await frame(page);
-    const differ = [];
-    shown.forEach((c, i) => { if (c !== title[i]) differ.push([i % 320, i / 320 | 0, c]); });
-    const xs = differ.map((d) => d[0]), ys = differ.map((d) => d[1]);
-    return differ.every((d) => d[2] === 0 || d[2] === 0xFFFFFF) &&
-        Math.max(...xs) - Math.min(...xs) < 11 && Math.max(...ys) - Math.min(...ys) < 17;
-  }, 'the title screen as the desktop draws it');
-}
-
-// Waits until frame pixel (x, y) shows this colour.
-async function shows(page, x, y, colour, what) {
-  await until(async () => (await frame(page, x, y, 1, 1))[0] === colour, what);
-}
-
-// Begin game, OK on the first picture (whose pixels come back), DONE for 50 pieces.
-async function beginGame(page) {
-  await click(page, 150, 113);
+async function away(page) {
   await page.mouse.move(...await at(page, 316, 4));  // the pointer off the picture
-  let picture = null;
-  await until(async () => {
-    const now = await frame(page, 9, 42, 300, 150);
-    const same = picture && now.every((c, i) => c === picture[i]);
-    picture = now;
-    return same && now.some((c) => c !== 0);  // faded in and still
-  }, 'the picture chooser', 20000);
-  await click(page, 100, 28);
-  await shows(page, 121, 177, kDoneButton, 'the size chooser');
-  await click(page, 150, 186);
-  await playScreen(page);
-  return picture;
-}
-
-// What the browser's storage holds: the names of the game's files, and the saved games.
-function storage(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/tessal');
-    open.onsuccess = () => {
-      const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-      const keys = files.getAllKeys();
-      const saved = files.get('/tessal/piecedat.vl!');
-      saved.onsuccess = () => resolve({
-        keys: keys.result,
-        saves: saved.result ? new TextDecoder().decode(saved.result.contents) : '',
-      });
-      open.result.close();
-    };
-  }));
 }
 
 // The File menu's item k: press on its title, slide onto the item, release there.
@@ -136,7 +65,7 @@ try {
   assert.equal(await page.$eval('#sound-note', (n) => n.hidden), false, 'the sound note shows');
 
   // The first click starts the sound: the context runs and the chip's samples are heard.
-  const picture = await beginGame(page);
+  const picture = await beginGame(page, click, away);
   assert.equal(await page.evaluate(() => tessal.sound.state()), 'running');
   assert.equal(await page.evaluate(() => tessal.sound.rate()), 49716, 'the chip\'s own rate');
   await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'non-silent samples');
@@ -197,7 +126,7 @@ try {
   // A new visit: the saved game comes back from storage.
   await page.reload();
   await titleScreen(page, title);
-  await beginGame(page);
+  await beginGame(page, click, away);
   assert.ok(!(await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
             'a new game starts with the piece in the box');
   await fileMenu(page, 0);

@@ -38,6 +38,9 @@ mergeInto(LibraryManager.library, {
   tessal_page_file_fails: function (file, message) {
     Page.fileFails(UTF8ToString(file), UTF8ToString(message));
   },
+  tessal_page_reading_letters: function (reading) {
+    Page.readingLetters(reading !== 0);
+  },
   tessal_page_text: function (text) {
     Page.text(UTF8ToString(text));
   },

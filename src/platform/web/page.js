@@ -27,7 +27,7 @@ var Page = (function () {
   let motionSince = -1;
 
   // ---- Events, four numbers each, waiting for the game's next look (page_calls.hpp).
-  const Event = { Move: 1, Press: 2, Release: 3, Key: 4, Resize: 5, Command: 6 };
+  const Event = { Move: 1, Press: 2, Release: 3, Key: 4, Resize: 5, Command: 6, Hand: 7 };
   const events = [];
   let waker = null;
   let wakeTimer = 0;
@@ -98,10 +98,12 @@ var Page = (function () {
   const watcher = new ResizeObserver(function (entries) {
     const entry = entries[entries.length - 1];
     const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    if (box) {
+    const width = entry.contentRect.width * devicePixelRatio;
+    // Chromium's device emulation gives that box in CSS pixels: it must match the ratio.
+    if (box && Math.abs(box.inlineSize - width) <= 2) {
       sized(box.inlineSize, box.blockSize);
     } else {
-      sized(entry.contentRect.width * devicePixelRatio, entry.contentRect.height * devicePixelRatio);
+      sized(width, entry.contentRect.height * devicePixelRatio);
     }
   });
   try {
@@ -111,23 +113,36 @@ var Page = (function () {
   }
   sized(canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio);
 
-  // ---- The pointer: canvas pixels; the back end maps them through the picture.
+  // ---- The pointer: canvas pixels; the back end maps them through the picture. A mouse and a
+  // pen give their buttons as they are; a finger is a mouse of its own (below).
+  const Hand = { Mouse: 0, Finger: 1 };
+  let hand = Hand.Mouse;
   let held = 0;
   let lastX = -1;
   let lastY = -1;
 
-  function pointer(e) {
+  function handIs(kind) {
+    if (kind === hand) return;
+    hand = kind;
+    push(Event.Hand, kind, 0, 0);  // a finger's place needs no drawn arrow
+  }
+
+  function canvasPlace(e) {
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * canvas.width / Math.max(1, r.width));
-    const y = Math.floor((e.clientY - r.top) * canvas.height / Math.max(1, r.height));
-    if (x !== lastX || y !== lastY) {
-      lastX = x;
-      lastY = y;
-      if (motionSince < 0) motionSince = e.timeStamp;
-      push(Event.Move, x, y, 0);
-    }
-    // A second button pressed while one is held comes as a motion, so buttons are compared.
-    const now = (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0);
+    return [Math.floor((e.clientX - r.left) * canvas.width / Math.max(1, r.width)),
+            Math.floor((e.clientY - r.top) * canvas.height / Math.max(1, r.height))];
+  }
+
+  function moveTo(x, y, timeStamp) {
+    if (x === lastX && y === lastY) return;
+    lastX = x;
+    lastY = y;
+    if (motionSince < 0) motionSince = timeStamp;
+    push(Event.Move, x, y, 0);
+  }
+
+  // A second button pressed while one is held comes as a motion, so buttons are compared.
+  function hold(now, x, y) {
     for (const bit of [1, 2]) {
       if ((now & bit) && !(held & bit)) push(Event.Press, bit, x, y);
       if (!(now & bit) && (held & bit)) push(Event.Release, bit, x, y);
@@ -135,19 +150,102 @@ var Page = (function () {
     held = now;
   }
 
+  function pointer(e) {
+    if (e.pointerType === 'touch') {
+      finger(e);
+      return;
+    }
+    if (e.type !== 'pointerup' && e.type !== 'pointercancel') handIs(Hand.Mouse);
+    const [x, y] = canvasPlace(e);
+    moveTo(x, y, e.timeStamp);
+    const buttons = e.type === 'pointercancel' ? 0 : e.buttons;
+    hold((buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0), x, y);
+  }
+
+  // A finger: a touch that moves 10 CSS px or more presses the left button where it came down
+  // and drags from there; one that lifts sooner is a left click there. Held still for 500 ms,
+  // or joined by a second finger, it is the right button at that place instead, up when the
+  // last finger lifts. So nothing is pressed until the touch is told apart.
+  const kLongPressMs = 500;
+  const kStillPx = 10;
+  const Touch = { Undecided: 0, Left: 1, Right: 2 };
+  const fingers = new Set();
+  let touch = null;  // the first finger: its id, where it came down, and what it has become
+
+  function decide(as) {
+    clearTimeout(touch.timer);
+    touch.as = as;
+    hold(as === Touch.Left ? 1 : 2, touch.x, touch.y);
+  }
+
+  function finger(e) {
+    handIs(Hand.Finger);
+    const place = canvasPlace(e);
+    if (e.type === 'pointerdown') {
+      fingers.add(e.pointerId);
+      if (fingers.size === 1) {
+        touch = { id: e.pointerId, x: place[0], y: place[1], cssX: e.clientX, cssY: e.clientY,
+                  as: Touch.Undecided };
+        touch.timer = setTimeout(function () { decide(Touch.Right); }, kLongPressMs);
+        lastX = -1;  // the game's pointer comes to the finger even where the game moved it away
+        moveTo(place[0], place[1], e.timeStamp);
+      } else if (touch && touch.as === Touch.Undecided) {
+        decide(Touch.Right);
+      }
+      return;
+    }
+    if (!touch || !fingers.has(e.pointerId)) return;
+    const first = e.pointerId === touch.id;
+    if (e.type === 'pointermove' || e.type === 'pointerrawupdate') {
+      if (!first) return;
+      if (touch.as === Touch.Undecided &&
+          Math.hypot(e.clientX - touch.cssX, e.clientY - touch.cssY) >= kStillPx) {
+        decide(Touch.Left);
+      }
+      if (touch.as === Touch.Left) moveTo(place[0], place[1], e.timeStamp);
+      return;
+    }
+    fingers.delete(e.pointerId);  // up or cancelled
+    if (first && touch.as === Touch.Undecided) {
+      clearTimeout(touch.timer);
+      if (e.type === 'pointerup') {
+        hold(1, touch.x, touch.y);  // a tap: the press reaches the game before the release
+      }
+      touch.as = Touch.Left;
+    }
+    if (first && touch.as === Touch.Left) {
+      if (e.type === 'pointerup') moveTo(place[0], place[1], e.timeStamp);
+      hold(0, lastX, lastY);
+    }
+    if (fingers.size === 0) {
+      if (touch.as === Touch.Right) hold(0, touch.x, touch.y);
+      touch = null;
+    }
+  }
+
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
-    sound.start();
+    if (e.pointerType === 'touch') {
+      if (lettersWanted) letters.focus({ preventScroll: true });
+    } else {
+      sound.start();
+    }
     pointer(e);
   });
   // Raw updates come as the hand moves; plain motions wait for the next animation frame.
-  canvas.addEventListener('onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove',
-                          pointer);
-  canvas.addEventListener('pointerup', pointer);
-  canvas.addEventListener('pointercancel', function (e) {
-    pointer({ clientX: e.clientX, clientY: e.clientY, buttons: 0, timeStamp: e.timeStamp });
+  const rawUpdates = 'onpointerrawupdate' in window;
+  canvas.addEventListener(rawUpdates ? 'pointerrawupdate' : 'pointermove', pointer);
+  if (rawUpdates) {
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerType === 'touch') pointer(e);  // not every browser gives a finger raw updates
+    });
+  }
+  canvas.addEventListener('pointerup', function (e) {
+    if (e.pointerType === 'touch') sound.start();  // a touch lets sound start as it lifts
+    pointer(e);
   });
+  canvas.addEventListener('pointercancel', pointer);
   canvas.addEventListener('contextmenu', function (e) {
     e.preventDefault();
   });
@@ -175,6 +273,7 @@ var Page = (function () {
       return;
     }
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
+    if (e.isComposing || e.keyCode === 229) return;  // a device keyboard's: the letters field has it
     let code = namedKeys[e.key];
     if (code === undefined && e.key.length === 1) {
       const c = e.key.charCodeAt(0);
@@ -185,12 +284,59 @@ var Page = (function () {
     push(Event.Key, code, 0, 0);
   });
 
-  // ---- Beside the picture: full screen, notices, the end of the game.
+  // ---- Typing by touch: while the game reads typed letters, a text field lies over the line
+  // where the hall of fame shows them, so that a device keyboard opens. Keys it sends as keys
+  // reach the game through the key handler above; what it only types into the field (a phone's
+  // keyboard often does) goes as the same keys from here. The field keeps one space, so that
+  // even a Backspace on an empty line has something to take.
+  const letters = document.getElementById('letters');
+  const kKept = ' ';
+  const kLettersArea = { x: 134, y: 140, w: 48, h: 16 };  // frame pixels
+  let lettersWanted = false;
+
+  function placeLetters() {
+    const p = stats.picture;
+    const scale = canvas.getBoundingClientRect().width / Math.max(1, canvas.width);
+    letters.style.left = (p.x + kLettersArea.x * p.w / 320) * scale + 'px';
+    letters.style.top = (p.y + kLettersArea.y * p.h / 200) * scale + 'px';
+    letters.style.width = kLettersArea.w * p.w / 320 * scale + 'px';
+    letters.style.height = kLettersArea.h * p.h / 200 * scale + 'px';
+  }
+
+  function readingLetters(on) {
+    lettersWanted = on;
+    letters.hidden = !on;
+    if (on) {
+      placeLetters();
+      letters.value = kKept;
+      letters.focus({ preventScroll: true });
+    } else {
+      letters.blur();
+    }
+  }
+
+  letters.addEventListener('input', function () {
+    const typed = letters.value;
+    letters.value = kKept;
+    if (typed.length < kKept.length) {
+      push(Event.Key, namedKeys.Backspace, 0, 0);
+      return;
+    }
+    for (const c of typed.startsWith(kKept) ? typed.slice(kKept.length) : typed) {
+      const code = c.charCodeAt(0);
+      if (code >= 32 && code < 127) push(Event.Key, code, 0, 0);
+    }
+  });
+
+  // ---- Beside the picture: full screen, notices, the end of the game, and for touch the keys
+  // a phone has not got.
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {
+      // By touch the whole page, so that its keys stay at hand.
+      const whole = document.body.classList.contains('touch') ? document.documentElement : stage;
+      whole.requestFullscreen().catch(function () {
         notice('Full screen refused');
       });
     }
@@ -200,6 +346,39 @@ var Page = (function () {
     fullButton.blur();
     toggleFullScreen();
   });
+
+  // The touch bar shows once the page is touched, or from the start on a touch screen.
+  function touched() {
+    if (document.body.classList.contains('touch')) return;
+    document.body.classList.add('touch');
+    layout();
+  }
+  const touchKeys = { 'key-esc': [Event.Key, 27], 'key-sound': [Event.Command, pageKeys.F9],
+                      'key-quieter': [Event.Command, pageKeys.F10],
+                      'key-louder': [Event.Command, pageKeys.F11] };
+  for (const id in touchKeys) {
+    document.getElementById(id).addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      sound.start();
+      push(touchKeys[id][0], touchKeys[id][1], 0, 0);
+    });
+  }
+
+  // The touch bar goes beside the picture where that leaves the picture larger, else under it.
+  const bar = document.getElementById('bar');
+  function layout() {
+    const side = 9 * parseFloat(getComputedStyle(bar).fontSize);  // the bar's 9em beside
+    document.body.classList.toggle('beside', document.body.classList.contains('touch') &&
+                                   innerWidth - innerHeight * 4 / 3 >= side);
+  }
+  addEventListener('resize', layout);
+  addEventListener('pointerdown', function (e) {
+    if (e.pointerType === 'touch') touched();
+  }, true);
+  if (matchMedia('(pointer: coarse)').matches) {
+    touched();
+    handIs(Hand.Finger);
+  }
 
   let noticeTimer = 0;
   function notice(text) {
@@ -375,8 +554,12 @@ var Page = (function () {
     notice: notice, gameOver: gameOver, stats: stats,
     firstLit: function () { if (stats.firstLit < 0) stats.firstLit = performance.now(); },
     motionUnseen: function () { motionSince = -1; },
-    picture: function (x, y, w, h) { stats.picture = { x: x, y: y, w: w, h: h }; },
+    picture: function (x, y, w, h) {
+      stats.picture = { x: x, y: y, w: w, h: h };
+      if (lettersWanted) placeLetters();
+    },
     text: function (text) { console.log(text); },
+    readingLetters: readingLetters,
     fileFails: fileFails,
   };
   window.tessal = page;  // for a look from the browser's console, and for the browser test

@@ -15,6 +15,7 @@ enum class PageEvent : int32_t {
     Key = 4,      // a character code, or 256 + the scan code of an extended key
     Resize = 5,   // canvas width, height in pixels
     Command = 6,  // one of PageCommand
+    Hand = 7,     // 1: the hand is a finger, whose place needs no drawn arrow; 0: a mouse or pen
 };
 
 /// The keys that belong to the page rather than to the game.
@@ -55,6 +56,9 @@ void tessal_page_notice(const char* text);
 void tessal_page_text(const char* text);
 /// A file the game cannot go on without is missing or damaged: said beside the picture.
 void tessal_page_file_fails(const char* file, const char* message);
+/// 1: the game's loop reads typed letters and nothing else (the initials after a best time), so
+/// the page offers the device's keyboard; 0: it reads them no more.
+void tessal_page_reading_letters(int reading);
 /// The game has ended with this status: shows "Play again" and returns when it is pressed.
 void tessal_page_game_over(int status);
 }

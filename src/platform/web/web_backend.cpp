@@ -5,7 +5,8 @@
 // so an idle page costs next to nothing. Busy work (a fade, a long drawing) yields now and then
 // too, so that the page shows it and stays responsive. The page cannot move the player's hand:
 // where the game moves its pointer under a held button, the pointer keeps its distance from the
-// hand until the button comes up.
+// hand until the button comes up. A finger's hand needs no drawn arrow; and where the game reads
+// typed letters, the page offers the device's keyboard.
 #include "platform/web/web_backend.hpp"
 
 #include <algorithm>
@@ -30,9 +31,20 @@ namespace {
 constexpr double kBusyYieldSeconds = 0.050;
 constexpr int kEventBatch = 64;
 
+// Key reads in a row that found no key, with no mouse call between them, before the game's loop
+// is taken to read typed letters. Every screen's loop reads the mouse on each pass, and emptying
+// the key queue stops at its first empty read: only the initials loop reads keys alone.
+constexpr int kLetterReads = 2;
+
 struct PageState {
     Pacing pacing;
-    bool lit = false;  // a frame with colour has been shown
+    bool lit = false;            // a frame with colour has been shown
+    bool finger = false;         // the hand is a finger: the arrow is not drawn
+    int handX = -1, handY = -1;  // where the page's hand is, in driver units
+    bool handWaits = false;      // and the pointer waits for the game to read a press
+    bool pressPass = false;      // the game's loop is in the pass that read a press
+    int emptyKeyReads = 0;
+    bool readingLetters = false;
     Stats stats;
 };
 
@@ -40,10 +52,54 @@ PageState page;
 
 double Now() { return tessal_page_seconds(); }
 
-void HandAt(int x, int y) {
+// The page's hand moves the game's pointer. A motion while a press is unread, or in the pass
+// of the game's loop that read it, waits for the game's next mouse read, so that the game
+// takes the press where it was made and acts on it before the hand moves on (a finger's press
+// is only known once it has moved); the next press or release brings the waiting motion
+// along, as it is made where the hand is. A press or a release where the hand already is moves
+// nothing else: the pointer stays where the game put it, until a motion (or a finger put
+// down) brings it back under the hand.
+void HandAt(int x, int y, bool motion) {
     int driverX = 0, driverY = 0;
     PixelToDriver(VideoPicture(), x + 0.5, y + 0.5, driverX, driverY);
-    page.pacing.HandAt(driverX, driverY);
+    if (!motion && driverX == page.handX && driverY == page.handY && !page.handWaits) {
+        return;
+    }
+    page.handX = driverX;
+    page.handY = driverY;
+    page.handWaits = TheMachine().mouse.unread != 0 || (motion && page.pressPass);
+    if (!page.handWaits) {
+        page.pacing.HandAt(driverX, driverY);
+    }
+}
+
+// Before a mouse read takes the events: the pass that read a press is over.
+void HandBeforeRead() {
+    page.pressPass = false;
+    if (page.handWaits && TheMachine().mouse.unread == 0) {
+        page.handWaits = false;
+        page.pacing.HandAt(page.handX, page.handY);
+    }
+}
+
+void ReadingLetters(bool reading) {
+    if (reading != page.readingLetters) {
+        page.readingLetters = reading;
+        tessal_page_reading_letters(reading ? 1 : 0);
+    }
+}
+
+// Called after the pacing's look at the events, so the key queue is as the read will find it.
+void WatchLetters(backend::Call call) {
+    if (call == backend::Call::Clock) {
+        return;
+    }
+    if (call != backend::Call::Key) {
+        page.emptyKeyReads = 0;
+        ReadingLetters(false);
+    } else if (TheMachine().keys.count == 0 && ++page.emptyKeyReads >= kLetterReads) {
+        ReadingLetters(true);
+    }
 }
 
 void Notice(const std::string& text) { tessal_page_notice(text.c_str()); }
@@ -62,13 +118,13 @@ void Command(PageCommand command) {
 
 void HandleEvent(const int32_t* e) {
     switch (static_cast<PageEvent>(e[0])) {
-    case PageEvent::Move: HandAt(e[1], e[2]); break;
+    case PageEvent::Move: HandAt(e[1], e[2], true); break;
     case PageEvent::Press:
-        HandAt(e[2], e[3]);
+        HandAt(e[2], e[3], false);
         page.pacing.HandPress(e[1]);
         break;
     case PageEvent::Release:
-        HandAt(e[2], e[3]);
+        HandAt(e[2], e[3], false);
         page.pacing.HandRelease(e[1]);
         break;
     case PageEvent::Key:
@@ -85,6 +141,10 @@ void HandleEvent(const int32_t* e) {
         page.pacing.MustPresent();
         break;
     case PageEvent::Command: Command(static_cast<PageCommand>(e[1])); break;
+    case PageEvent::Hand:
+        page.finger = e[1] != 0;
+        page.pacing.MustPresent();
+        break;
     }
     page.pacing.InputArrived();
 }
@@ -107,7 +167,7 @@ public:
     double Now() override { return web::Now(); }
     void Pump() override { web::Pump(); }
     void Present() override {
-        if (VideoPresent()) {
+        if (VideoPresent(!page.finger)) {
             ++page.stats.presents;
         } else {
             tessal_page_motion_unseen();
@@ -131,8 +191,10 @@ PagePace pagePace;
 
 bool Open() {
     const Stats stats = page.stats;
+    const bool finger = page.finger;  // the page tells only a change of hand
     page = PageState{};
     page.stats = stats;
+    page.finger = finger;
     ResetMachine();
     PacingRules rules;
     rules.busyYieldSeconds = kBusyYieldSeconds;
@@ -142,6 +204,7 @@ bool Open() {
 }
 
 void GameOver(int status) {
+    ReadingLetters(false);
     page.pacing.PresentIfChanged();
     tessal_page_game_over(status);
     Pump();
@@ -155,7 +218,16 @@ namespace platform {
 
 namespace backend {
 
-void OnCall(Call call) { web::page.pacing.OnCall(call); }
+void OnCall(Call call) {
+    if (call == Call::MouseRead) {
+        web::HandBeforeRead();
+    }
+    web::page.pacing.OnCall(call);
+    if (call == Call::MouseRead) {
+        web::page.pressPass = TheMachine().mouse.unread != 0;  // this read takes a press
+    }
+    web::WatchLetters(call);
+}
 
 // A page cannot move the player's pointer: the game's pointer stays where the game put it until
 // the hand's next motion brings it back under the hand, or, with the left button held, moves

@@ -50,12 +50,13 @@ void VideoResize(int width, int height) {
 
 const Rect& VideoPicture() { return V().scaler.Picture(); }
 
-bool VideoPresent() {
+bool VideoPresent(bool drawPointer) {
     VideoState& v = V();
     if (v.canvas.empty()) {
         return false;  // the page has not told the canvas's size yet
     }
-    LightFrame(TheMachine(), PointerVisible(), PointerScreenX(), PointerScreenY(), v.lit);
+    LightFrame(TheMachine(), drawPointer && PointerVisible(), PointerScreenX(), PointerScreenY(),
+               v.lit);
     Rect area{0, 0, v.width, v.height};
     if (!v.wholeCanvas) {
         int x0 = 0, x1 = 0, y0 = 0, y1 = 0;

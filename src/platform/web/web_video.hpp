@@ -10,7 +10,8 @@ namespace platform::web {
 void VideoResize(int width, int height);
 /// The picture's rectangle in canvas pixels.
 const Rect& VideoPicture();
-/// Puts what changed since the last present on the canvas; false when nothing had.
-bool VideoPresent();
+/// Puts what changed since the last present on the canvas, the pointer's arrow only when
+/// `drawPointer`; false when nothing had.
+bool VideoPresent(bool drawPointer);
 
 }  // namespace platform::web
