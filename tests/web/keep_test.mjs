@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page keeps for the player, in headless Chromium: out of sight (another tab in
 // front) the game's clock stands still, no sound is made and the page works next to nothing,
-// and everything goes on when the page is seen again.
+// and everything goes on when the page is seen again; the player's files exported from one
+// browser and imported into a fresh one come back byte for byte, and a damaged or foreign file
+// is refused with nothing changed; without IndexedDB the game starts and says nothing is kept.
 //
 //   node keep_test.mjs SITE
 //
 // SITE is build-web/. It waits 15 s out of sight: the browser step runs it beside the others.
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { desktopTitle, launch, serve, sleep, titleScreen, until } from './browser.mjs';
 
 const [site] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -38,7 +42,36 @@ async function taskSeconds(cdp) {
   return metrics.find((m) => m.name === 'TaskDuration').value;
 }
 
+// The player's folder as the browser's storage holds it: each file's bytes by name.
+function stored(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/tessal');
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA');
+      const store = transaction.objectStore('FILE_DATA');
+      const all = store.getAll(), keys = store.getAllKeys();
+      transaction.oncomplete = () => {
+        const files = {};
+        keys.result.forEach((key, i) => {
+          const c = all.result[i].contents;  // as the page's storage keeps them: signed bytes
+          if (c) files[key.replace('/tessal/', '')] = Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length));
+        });
+        open.result.close();
+        resolve(files);
+      };
+    };
+  }));
+}
+const filesNote = (page) => page.$eval('#files-note', (n) => n.textContent);
+
+// The player's own files, put in the folder as a player's pictures and games would be.
+const kOwn = {
+  'mine.pcx': Array.from({ length: 3000 }, (_, i) => (i * 7) & 0xFF),
+  'piecedat.vl!': Array.from(new TextEncoder().encode('0,50,1,77\r\n')),
+};
+
 const server = await serve(site);
+const downloads = mkdtempSync(join(tmpdir(), 'tessal2-downloads-'));
 const browser = await launch();
 try {
   const page = await browser.newPage();
@@ -80,9 +113,83 @@ try {
   await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'the title song heard again');
   await other.close();
 
-  assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log(`keep test: 15 s out of sight stand the clock still (the page working ${work.toFixed(3)} s), no sound, the song on again; no console errors`);
+  // ---- Export: the player's files as one file, handed over as a download.
+  await page.evaluate((own) => {
+    for (const name in own) FS.writeFile('/tessal/' + name, new Uint8Array(own[name]));
+  }, kOwn);
+  const downloading = await browser.target().createCDPSession();
+  await downloading.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#export');
+  const exported = join(downloads, 'tessal2-files.t2f');
+  await until(() => existsSync(exported) && !readdirSync(downloads).some((f) => f.endsWith('.crdownload')),
+              'the exported file');
+  assert.match(await filesNote(page), /^Exported \d+ files$/);
 } finally {
   await browser.close();
+}
+
+// ---- Import into a fresh browser: the same files, byte for byte; then damaged and foreign
+// files change nothing.
+const fresh = await launch();
+try {
+  const page = await fresh.newPage();
+  watch(page);
+  await page.goto(server.url);
+  await titleScreen(page, desktopTitle());
+  const shipped = await stored(page);
+  const importing = async (path) => {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import')]);
+    await chooser.accept([path]);
+  };
+  await importing(join(downloads, 'tessal2-files.t2f'));
+  await until(async () => /^Imported \d+ files$/.test(await filesNote(page)), 'the import told');
+  await titleScreen(page, desktopTitle());
+  const imported = await stored(page);
+  for (const name in kOwn) {
+    assert.deepEqual(imported[name], kOwn[name], `${name} imported byte for byte`);
+  }
+  for (const name in imported) {
+    if (!(name in shipped) || name in kOwn) continue;
+    assert.deepEqual(imported[name], shipped[name], `${name} as shipped`);
+  }
+  assert.ok('ptimes.vl!' in imported, 'the best times are there');
+
+  const bundle = readFileSync(join(downloads, 'tessal2-files.t2f'));
+  const damaged = Buffer.from(bundle);
+  damaged[damaged.length >> 1] ^= 0x20;
+  const bad = [['damaged.t2f', damaged, /damaged/], ['cut.t2f', bundle.subarray(0, 100), /damaged/],
+               ['icon.t2f', readFileSync(join(site, 'icon.png')), /not a file of Tessal II/]];
+  for (const [name, bytes, why] of bad) {
+    writeFileSync(join(downloads, name), bytes);
+    await page.evaluate(() => { document.getElementById('files-note').textContent = ''; });
+    await importing(join(downloads, name));
+    const said = await until(async () => (await filesNote(page)) || null, `${name} refused`);
+    assert.match(said, /^Not imported, nothing changed: the file is /, name);
+    assert.match(said, why, name);
+    assert.deepEqual(await stored(page), imported, `${name} changes nothing`);
+  }
+} finally {
+  await fresh.close();
+}
+
+// ---- Without IndexedDB the game starts, its files in memory, and the page says so.
+const bare = await launch();
+try {
+  const page = await bare.newPage();
+  watch(page);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  });
+  await page.goto(server.url);
+  await titleScreen(page, desktopTitle());
+  assert.match(await filesNote(page), /nothing will be kept/);
+  const warnings = errors.splice(0).filter((e) => !/in memory only/.test(e));
+  errors.push(...warnings);
+
+  assert.deepEqual(errors, [], 'the console shows no errors');
+  console.log('keep test: 15 s out of sight stand the clock still, no sound, the song on again; the files exported and imported into a fresh browser byte for byte, damaged and foreign ones refused with nothing changed; no IndexedDB told; no console errors');
+} finally {
+  await bare.close();
   server.close();
+  rmSync(downloads, { recursive: true, force: true });
 }

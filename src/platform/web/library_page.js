@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
   tessal_page_out_of_sight: function (hidden, behindSeconds) {
     Page.outOfSight(hidden !== 0, behindSeconds);
   },
+  tessal_page_files_done: function (imported, ok, said) {
+    Page.filesDone(imported !== 0, ok !== 0, UTF8ToString(said));
+  },
   tessal_page_notice: function (text) {
     Page.notice(UTF8ToString(text));
   },
@@ -65,6 +68,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       mount.type.syncfs(mount, false, function (err) {
+        if (!err && !FS.isDir(stream.node.mode)) Page.kept();  // a file of the player's
         wakeUp(err ? {{{ cDefine('EIO') }}} : 0);
       });
     });

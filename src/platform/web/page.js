@@ -563,18 +563,103 @@ var Page = (function () {
   })();
 
   // ---- The game's folder on the browser's storage, filled from it before the game starts.
+  // Without storage (no IndexedDB, or one that cannot be opened) the folder is in memory only.
+  const filesNote = document.getElementById('files-note');
+  function says(text) {
+    filesNote.textContent = text;
+  }
+  function inMemory(why) {
+    says('This browser gives the page no storage: nothing will be kept when the page closes.');
+    console.warn('Tessal II: the files are in memory only', why);
+  }
   function mountFolder() {
     FS.mkdir('/tessal');
+    let storage = null;
+    try {
+      storage = window.indexedDB;
+    } catch (refused) {
+      storage = null;
+    }
+    if (!storage) {
+      inMemory('no IndexedDB');
+      return;
+    }
     FS.mount(IDBFS, {}, '/tessal');
     addRunDependency('tessal-folder');
     FS.syncfs(true, function (err) {
-      if (err) console.warn('Tessal II: the browser keeps no files for this page', err);
+      if (err) {
+        FS.unmount('/tessal');
+        inMemory(err);
+      }
       removeRunDependency('tessal-folder');
     });
   }
-  if (navigator.storage && navigator.storage.persist) {
-    navigator.storage.persist().catch(function () {});
+
+  // Once a file of the player's is stored, the page asks that the browser keep its storage
+  // even when short of space, and says so when the browser will not.
+  let askedToKeep = false;
+  function kept() {
+    if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
+    askedToKeep = true;
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (granted) {
+      if (!granted) {
+        says('The browser may clear your saved games and best times when it is short of ' +
+             'space: Export files keeps a copy.');
+      }
+    }).catch(function () {});
   }
+
+  // Export and import: the game packs and unpacks the file; the page hands it over.
+  const kExchange = '/exchange.t2f';
+  const importFile = document.getElementById('import-file');
+  document.getElementById('export').addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    push(Event.Command, 4, 0, 0);
+  });
+  document.getElementById('import').addEventListener('click', function (e) {
+    e.currentTarget.blur();
+    importFile.value = '';
+    importFile.click();
+  });
+  importFile.addEventListener('change', function () {
+    const file = importFile.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(function (bytes) {
+      FS.writeFile(kExchange, new Uint8Array(bytes));
+      push(Event.Command, 5, 0, 0);
+    }, function (err) {
+      says('Not imported, nothing changed: ' + err.message);
+    });
+  });
+  const kSaidAfterImport = 'tessal2-imported';
+  function filesDone(imported, ok, said) {
+    if (imported && ok) {
+      // The game reads its files as it starts: it starts again with these.
+      try {
+        sessionStorage.setItem(kSaidAfterImport, said);
+      } catch (refused) { /* said only now */ }
+      says(said);
+      location.reload();
+      return;
+    }
+    says(said);
+    if (imported || !ok) return;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([FS.readFile(kExchange)]));
+    FS.unlink(kExchange);
+    link.download = 'tessal2-files.t2f';
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+  try {
+    const said = sessionStorage.getItem(kSaidAfterImport);
+    if (said) {
+      sessionStorage.removeItem(kSaidAfterImport);
+      says(said);
+    }
+  } catch (refused) { /* nothing to say */ }
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(mountFolder);
@@ -603,6 +688,8 @@ var Page = (function () {
     readingLetters: readingLetters,
     fileFails: fileFails,
     outOfSight: outOfSight,
+    kept: kept,
+    filesDone: filesDone,
   };
   window.tessal = page;  // for a look from the browser's console, and for the browser test
   return page;

@@ -25,6 +25,8 @@ enum class PageCommand : int32_t {
     ToggleMute = 1,  // F9
     VolumeDown = 2,  // F10
     VolumeUp = 3,    // F11
+    Export = 4,      // the player's files into one file, for the page to give the player
+    Import = 5,      // the player's files from the one the page has put in the exchange file
 };
 
 inline constexpr int kPageEventInts = 4;
@@ -55,6 +57,9 @@ void tessal_page_sound_volume(int percent);
 /// The game is out of sight (1) or seen again (0): the page's sound fades out and rests, or
 /// goes on; the game's clock is now `behindSeconds` behind the page's (the time out of sight).
 void tessal_page_out_of_sight(int hidden, double behindSeconds);
+/// An export (imported 0) or an import (1) is done, or failed (ok 0); `said` tells the player.
+/// The page gives the player the exported file, and starts the game again with imported ones.
+void tessal_page_files_done(int imported, int ok, const char* said);
 /// A short notice beside the picture, for two seconds.
 void tessal_page_notice(const char* text);
 /// A line of the text screen, for the browser's console.

@@ -105,7 +105,18 @@ void WatchLetters(backend::Call call) {
 void Notice(const std::string& text) { tessal_page_notice(text.c_str()); }
 
 void Command(PageCommand command) {
+    std::string said;
     switch (command) {
+    case PageCommand::Export: {
+        const bool ok = ExportFiles(said);
+        tessal_page_files_done(0, ok ? 1 : 0, said.c_str());
+        break;
+    }
+    case PageCommand::Import: {
+        const bool ok = ImportFiles(said);
+        tessal_page_files_done(1, ok ? 1 : 0, said.c_str());
+        break;
+    }
     case PageCommand::ToggleMute: Notice(AudioToggleMute() ? "Sound muted" : "Sound on"); break;
     case PageCommand::VolumeDown:
     case PageCommand::VolumeUp:

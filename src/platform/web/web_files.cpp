@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/file_bundle.hpp"
 #include "platform/files.hpp"
 
 namespace platform::web {
@@ -34,19 +36,32 @@ bool IsWritable(const std::string& name) {
     return false;
 }
 
+// The files of a folder, by name.
+std::vector<std::string> FileNames(const char* folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder)) {
+        while (const dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(d);
+    }
+    return names;
+}
+
 }  // namespace
 
 bool EnterGameFolder() {
-    DIR* shipped = opendir(kShippedFolder);
-    if (shipped == nullptr) {
+    const std::vector<std::string> shipped = FileNames(kShippedFolder);
+    if (shipped.empty()) {
         std::fprintf(stderr, "tessal2: the shipped data is missing\n");
         return false;
     }
-    while (const dirent* entry = readdir(shipped)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : shipped) {
         std::string ours, kept;
-        if (name == "." || name == ".." ||
-            ReadWholeFile(std::string(kShippedFolder) + "/" + name, ours, kLargestFile) != 0) {
+        if (ReadWholeFile(std::string(kShippedFolder) + "/" + name, ours, kLargestFile) != 0) {
             continue;
         }
         const std::string path = std::string(kGameFolder) + "/" + name;
@@ -59,7 +74,6 @@ bool EnterGameFolder() {
             std::fprintf(stderr, "tessal2: cannot write %s\n", path.c_str());
         }
     }
-    closedir(shipped);
     // One flush stores all that was put there in one go: storage then holds every file or,
     // should it fail, none, and the next visit puts them there again.
     StoreGameFolder();
@@ -74,6 +88,54 @@ bool StoreGameFolder() {
     const bool stored = fsync(folder) == 0;
     close(folder);
     return stored;
+}
+
+bool ExportFiles(std::string& said) {
+    std::vector<BundledFile> files;
+    for (const std::string& name : FileNames(kGameFolder)) {
+        BundledFile file{name, {}};
+        std::string shipped;
+        if (!BundleName(name) ||
+            ReadWholeFile(std::string(kGameFolder) + "/" + name, file.bytes, kLargestBundle) != 0) {
+            continue;  // a temporary file, a folder
+        }
+        const bool asShipped =
+            ReadWholeFile(std::string(kShippedFolder) + "/" + name, shipped, kLargestFile) == 0 &&
+            shipped == file.bytes;
+        if (IsWritable(name) || !asShipped) {
+            files.push_back(std::move(file));  // the player's, not only the game's
+        }
+    }
+    const std::string bundle = PackFiles(files);
+    std::ofstream out(kExchangeFile, std::ios::binary | std::ios::trunc);
+    if (bundle.size() > kLargestBundle ||
+        !out.write(bundle.data(), static_cast<std::streamsize>(bundle.size()))) {
+        said = "Export failed: the files are too large";
+        return false;
+    }
+    said = "Exported " + std::to_string(files.size()) + " files";
+    return true;
+}
+
+bool ImportFiles(std::string& said) {
+    std::string bundle, why;
+    const int error = ReadWholeFile(kExchangeFile, bundle, kLargestBundle);
+    unlink(kExchangeFile);
+    std::vector<BundledFile> files;
+    if (error != 0 || !UnpackFiles(bundle, files, why)) {
+        said = "Not imported, nothing changed: the file is " +
+               (error != 0 ? FileProblemText(error) : why);
+        return false;
+    }
+    for (const BundledFile& file : files) {
+        if (const int failed = ReplaceFile(std::string(kGameFolder) + "/" + file.name, file.bytes);
+            failed != 0) {
+            said = "Import stopped at " + file.name + ": " + FileProblemText(failed);
+            return false;
+        }
+    }
+    said = "Imported " + std::to_string(files.size()) + " files";
+    return true;
 }
 
 }  // namespace platform::web
