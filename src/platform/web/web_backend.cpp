@@ -18,6 +18,7 @@
 #include "platform/display/window_layout.hpp"
 #include "platform/machine.hpp"
 #include "platform/pacing.hpp"
+#include "platform/keeping.hpp"
 #include "platform/platform.hpp"
 #include "platform/web/page_calls.hpp"
 #include "platform/web/web_audio.hpp"
@@ -251,6 +252,8 @@ void FileFails(const std::string& file, const std::string& message) {
     }
     tessal_page_file_fails(file.c_str(), text.c_str());
 }
+
+void PortNotice(const std::string& text) { web::Notice(text); }
 
 void TextPrinted(const std::string& text, bool onTextScreen) {
     if (onTextScreen) {
