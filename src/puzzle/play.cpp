@@ -271,7 +271,6 @@ void PlayPuzzle() {
 }
 
 void GoOnWithKeptPuzzle() {
-    input::HidePointer();
     graphics::ClearScreen();
     DrawPlayScreen();
     input::flags.MenuState = 0;

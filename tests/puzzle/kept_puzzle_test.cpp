@@ -177,6 +177,7 @@ TEST_F(KeptPuzzleTest, EscKeepsThePuzzleAndTheNextStartGoesOnWithIt) {
                 }
             }
             EXPECT_EQ(board.ShownPiece, kept.shownPiece);
+            EXPECT_TRUE(platform::PointerVisible());
             EXPECT_EQ(selection::state.CurrentPicture, kept.slot.header.picture);
             EXPECT_GE(board.ElapsedSeconds, kept.slot.header.seconds + 2);
             EXPECT_LE(board.ElapsedSeconds, kept.slot.header.seconds + 4);
