@@ -118,8 +118,8 @@ bool ParseKeptPuzzle(const std::string& bytes, KeptPuzzle& kept) {
     text = text.substr(kMagic.size(), end - kMagic.size());
     SavedSlot& slot = kept.slot;
     SlotHeader& h = slot.header;
-    if (!ReadLine(text, {&h.picture, &h.pieceCount, &h.placed, &h.seconds}) ||
-        h.pieceCount < 0 || h.pieceCount > kMaxPieces) {
+    if (!ReadLine(text, {&h.picture, &h.pieceCount, &h.placed, &h.seconds}) || h.pieceCount < 0 ||
+        h.pieceCount > kMaxPieces) {
         return false;
     }
     for (int i = 1; i <= h.pieceCount; ++i) {
@@ -130,7 +130,7 @@ bool ParseKeptPuzzle(const std::string& bytes, KeptPuzzle& kept) {
     }
     return ReadLine(text, {&kept.shownPiece}) && text.empty() && IsLoadableSlot(slot) &&
            !(kept.shownPiece < 0 || kept.shownPiece > h.pieceCount ||
-        (kept.shownPiece > 0 && slot.Level[static_cast<std::size_t>(kept.shownPiece)] != 0));
+             (kept.shownPiece > 0 && slot.Level[static_cast<std::size_t>(kept.shownPiece)] != 0));
 }
 
 void ReadKeptPuzzle() {
@@ -149,8 +149,8 @@ void ReadKeptPuzzle() {
     const std::string why = error != 0 ? platform::FileProblemText(error) : "damaged";
     const std::string aside = platform::AsideName(kKeptPuzzleFile);
     if (platform::fileCalls.rename(kKeptPuzzleFile, aside.c_str()) != 0) {
-        platform::PortNotice(std::string(kKeptPuzzleFile) + " " + why + ", cannot be set aside: " +
-                             platform::FileProblemText(errno));
+        platform::PortNotice(std::string(kKeptPuzzleFile) + " " + why +
+                             ", cannot be set aside: " + platform::FileProblemText(errno));
         return;
     }
     platform::PortNotice(std::string(kKeptPuzzleFile) + " " + why + ": kept as " + aside);

@@ -25,11 +25,11 @@ struct KeptPuzzle {
 
 /// What the keeping knows: the puzzle read at the start, and the writes of the one on the board.
 struct Keeping {
-    bool found = false;        // a whole kept puzzle was read at the start, not yet gone on with
-    KeptPuzzle read;           // that puzzle
-    bool onBoard = false;      // a puzzle is on the board and not finished
-    bool pending = false;      // the board changed since the last write
-    double writtenAt = -1e9;   // when the kept file was last written (the port's seconds)
+    bool found = false;       // a whole kept puzzle was read at the start, not yet gone on with
+    KeptPuzzle read;          // that puzzle
+    bool onBoard = false;     // a puzzle is on the board and not finished
+    bool pending = false;     // the board changed since the last write
+    double writtenAt = -1e9;  // when the kept file was last written (the port's seconds)
 };
 extern Keeping keeping;
 

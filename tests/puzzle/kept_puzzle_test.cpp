@@ -209,8 +209,7 @@ TEST_F(KeptPuzzleTest, ADamagedKeptFileIsSetAsideAndNothingElseTouched) {
             }
         }
         folder_.Write(kKeptPuzzleFile, bytes);
-        const std::string times = folder_.Read("ptimes.vl!"),
-                          games = folder_.Read("piecedat.vl!");
+        const std::string times = folder_.Read("ptimes.vl!"), games = folder_.Read("piecedat.vl!");
         Steps steps;
         steps.Then("wait 4")
             .Do([] {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Faults injected into the writers of the game's files, the best times after a finished
-// puzzle, the saved games from the save dialog and the kept puzzle: every file call fails in turn (no space
-// left, an I/O error, a short write, a write of nothing), and the process is stopped at every
-// call. Each time the old file is whole, or the new one is, and the game goes on.
+// puzzle, the saved games from the save dialog and the kept puzzle: every file call fails in turn
+// (no space left, an I/O error, a short write, a write of nothing), and the process is stopped at
+// every call. Each time the old file is whole, or the new one is, and the game goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>

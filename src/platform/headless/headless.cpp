@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "platform/backend.hpp"
+#include "platform/keeping.hpp"
 #include "platform/machine.hpp"
 #include "platform/opl/opl_chip.hpp"
 #include "platform/opl/output_stage.hpp"
 #include "platform/pacing.hpp"
-#include "platform/keeping.hpp"
 #include "platform/platform.hpp"
 
 namespace platform::headless {

@@ -264,8 +264,8 @@ protected:
         ClickBeginGame();
         // The chooser's buttons in the panel browns, and its picture faded in.
         ShotWhen(
-            "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
-            true);
+            "the picture chooser",
+            [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); }, true);
 
         Click(100, 28);  // OK
         ShotWhen(
@@ -751,7 +751,8 @@ TEST_F(WindowTest, AClosedWindowKeepsThePuzzleForTheNextStart) {
     StartGame();
     BeginAndPlaceAPiece();
     MoveTo(150, 113);  // where the pointer will be after Begin game at the next start
-    const Picture left = ShotWhen("the board still", [](const Picture&) { return true; }, true);
+    const Picture left = ShotWhen(
+        "the board still", [](const Picture&) { return true; }, true);
     ASSERT_TRUE(window_tests::PressCloseButton(display_, std::stoul(window_)));
     EXPECT_EQ(WaitForExit(), 0);
     puzzle::KeptPuzzle kept;
