@@ -123,8 +123,18 @@ try {
   assert.equal(await page.evaluate(() => tessal.sound.state()), 'running', 'the sound runs again');
   await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'the title song again');
 
-  // A new visit: the saved game comes back from storage.
+  // A new visit: the puzzle left by Esc is kept, and Begin game goes straight on with it, the
+  // piece at home; File > Restart ends it. Then the saved game comes back from storage.
   await page.reload();
+  await titleScreen(page, title);
+  await click(page, 150, 113);
+  await away(page);
+  await playScreen(page);
+  await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
+              'the kept puzzle with the piece at home', 20000);
+  await fileMenu(page, 2);
+  await sleep(300);
+  await click(page, 130, 100);
   await titleScreen(page, title);
   await beginGame(page, click, away);
   assert.ok(!(await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
@@ -152,7 +162,7 @@ try {
   assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: title as the desktop draws it, sound, a piece held at its distance and home, saved, reloaded, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece held at its distance and home, saved, reloaded and gone on with, restarted, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
 } finally {
   await browser.close();
   server.close();

@@ -12,7 +12,9 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { desktopTitle, launch, serve, sleep, titleScreen, until } from './browser.mjs';
+import {
+  at, beginGame, desktopTitle, frame, launch, playScreen, serve, sleep, titleScreen, until,
+} from './browser.mjs';
 
 const [site] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!site) {
@@ -70,6 +72,27 @@ const kOwn = {
   'piecedat.vl!': Array.from(new TextEncoder().encode('0,50,1,77\r\n')),
 };
 
+async function click(page, x, y) {
+  await page.mouse.move(...await at(page, x, y), { steps: 4 });
+  await sleep(60);
+  await page.mouse.down();
+  await sleep(80);
+  await page.mouse.up();
+  await sleep(80);
+}
+const away = async (page) => page.mouse.move(...await at(page, 316, 4));
+// The board as the player sees it: the puzzle area and the Pieces frame.
+const board = async (page) => [...await frame(page, 9, 42, 300, 150), ...await frame(page, 262, 9, 32, 32)];
+
+// Begin game goes straight on with a kept puzzle: the board as it was.
+async function goesOn(page, was, what) {
+  await titleScreen(page, desktopTitle());
+  await click(page, 150, 113);
+  await away(page);
+  await playScreen(page);
+  await until(async () => (await board(page)).every((c, i) => c === was[i]), what, 20000);
+}
+
 const server = await serve(site);
 const downloads = mkdtempSync(join(tmpdir(), 'tessal2-downloads-'));
 const browser = await launch();
@@ -124,6 +147,27 @@ try {
   await until(() => existsSync(exported) && !readdirSync(downloads).some((f) => f.endsWith('.crdownload')),
               'the exported file');
   assert.match(await filesNote(page), /^Exported \d+ files$/);
+
+  // ---- A puzzle left mid-game by a reload, and by a tab closed and opened again: the same
+  // board (a piece from the box dropped in the puzzle area) each time.
+  await beginGame(page, click, away);
+  await click(page, 190, 20);
+  await away(page);
+  await until(async () => (await frame(page, 263, 10, 30, 30)).some((c) => c !== 0), 'a piece shown');
+  await click(page, 277, 25);
+  await click(page, 120, 100);
+  await away(page);
+  await until(async () => (await frame(page, 262, 9, 32, 32)).every((c) => c === 0), 'the piece dropped');
+  const left = await board(page);
+  await page.reload();  // at once: the last change is kept as the page goes
+  assert.ok(!Object.keys(await stored(page)).some((k) => k.endsWith('.tmp')), 'no temporary file in storage');
+  await goesOn(page, left, 'the board as it was after a reload');
+  await page.close();
+  const again = await browser.newPage();
+  watch(again);
+  await again.setViewport({ width: 960, height: 760 });
+  await again.goto(server.url);
+  await goesOn(again, left, 'the board as it was in a tab opened again');
 } finally {
   await browser.close();
 }
@@ -187,7 +231,7 @@ try {
   errors.push(...warnings);
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('keep test: 15 s out of sight stand the clock still, no sound, the song on again; the files exported and imported into a fresh browser byte for byte, damaged and foreign ones refused with nothing changed; no IndexedDB told; no console errors');
+  console.log('keep test: 15 s out of sight stand the clock still, no sound, the song on again; the files exported and imported into a fresh browser byte for byte, damaged and foreign ones refused with nothing changed; the board as it was after a reload mid-game and in a tab opened again; no IndexedDB told; no console errors');
 } finally {
   await bare.close();
   server.close();

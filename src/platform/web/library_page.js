@@ -61,8 +61,14 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return e.errno || {{{ cDefine('EBADF') }}};
     }
+    var mount = stream.node.mount;
+    if (mount.type.syncfs && Page.leaving()) {
+      // The page is going away and will not wait: the files go to storage at once.
+      Page.storeAtOnce(mount.mountpoint);
+      if (!FS.isDir(stream.node.mode)) Page.kept();
+      return 0;
+    }
     return Asyncify.handleSleep(function (wakeUp) {
-      var mount = stream.node.mount;
       if (!mount.type.syncfs) {
         wakeUp(0);
         return;

@@ -341,10 +341,22 @@ var Page = (function () {
     push(Event.Sight, document.visibilityState === 'hidden' ? 1 : 0, 0, 0);
   }
   document.addEventListener('visibilitychange', sight);
+  // A page going away gives the game its turn at once, and the game's files go to storage
+  // without waiting (storeAtOnce), so that the game keeps its puzzle before the page is gone.
+  let leaving = false;
   addEventListener('pagehide', function () {
+    leaving = true;
     push(Event.Sight, 1, 0, 0);
+    if (afterTurn) {
+      const go = afterTurn;
+      afterTurn = null;
+      go();
+    }
   });
-  addEventListener('pageshow', sight);
+  addEventListener('pageshow', function () {
+    leaving = false;
+    sight();
+  });
   if (document.visibilityState === 'hidden') sight();
 
   function outOfSight(hidden, behindSeconds) {
@@ -595,6 +607,31 @@ var Page = (function () {
     });
   }
 
+  // The folder's files written in this visit, into storage in one transaction asked for at
+  // once and committed at once: a page going away cannot wait for the usual store, which
+  // first reads what storage holds.
+  const visitBegan = new Date();
+  function storeAtOnce(folder) {
+    const db = IDBFS.dbs[folder];
+    if (!db) return;
+    try {
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      for (const name of FS.readdir(folder)) {
+        const path = folder + '/' + name;
+        const stat = FS.stat(path);
+        if (!FS.isFile(stat.mode) || stat.mtime < visitBegan || name.endsWith('.tmp')) continue;
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (!err) store.put(entry, path);
+        });
+        store.delete(path + '.tmp');  // a rewrite's temporary file, renamed by now
+      }
+      if (transaction.commit) transaction.commit();
+    } catch (err) {
+      console.warn('Tessal II: the files could not be stored as the page went away', err);
+    }
+  }
+
   // Once a file of the player's is stored, the page asks that the browser keep its storage
   // even when short of space, and says so when the browser will not.
   let askedToKeep = false;
@@ -690,6 +727,8 @@ var Page = (function () {
     outOfSight: outOfSight,
     kept: kept,
     filesDone: filesDone,
+    leaving: function () { return leaving; },
+    storeAtOnce: storeAtOnce,
   };
   window.tessal = page;  // for a look from the browser's console, and for the browser test
   return page;

@@ -16,6 +16,7 @@
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/keeping.hpp"
 #include "platform/machine.hpp"
 #include "platform/pacing.hpp"
 #include "platform/platform.hpp"
@@ -45,6 +46,7 @@ struct PageState {
     bool pressPass = false;      // the game's loop is in the pass that read a press
     int emptyKeyReads = 0;
     bool readingLetters = false;
+    bool imported = false;  // the player's files were imported: the page starts again with them
     Stats stats;
 };
 
@@ -114,6 +116,7 @@ void Command(PageCommand command) {
     }
     case PageCommand::Import: {
         const bool ok = ImportFiles(said);
+        page.imported = page.imported || ok;
         tessal_page_files_done(1, ok ? 1 : 0, said.c_str());
         break;
     }
@@ -135,6 +138,9 @@ void OutOfSight(bool hidden) {
         return;
     }
     if (hidden) {
+        if (!page.imported) {
+            KeepPuzzleNow();  // not over a kept puzzle just imported, which the next start takes
+        }
         StoreGameFolder();
     }
     page.pacing.OutOfSight(hidden);
@@ -277,6 +283,8 @@ void FileFails(const std::string& file, const std::string& message) {
     }
     tessal_page_file_fails(file.c_str(), text.c_str());
 }
+
+void PortNotice(const std::string& text) { web::Notice(text); }
 
 void TextPrinted(const std::string& text, bool onTextScreen) {
     if (onTextScreen) {
