@@ -185,7 +185,8 @@ try {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import')]);
     await chooser.accept([path]);
   };
-  await importing(join(downloads, 'tessal2-files.t2f'));
+  // A sound file: the page starts again with the files, and says so.
+  await Promise.all([page.waitForNavigation(), importing(join(downloads, 'tessal2-files.t2f'))]);
   await until(async () => /^Imported \d+ files$/.test(await filesNote(page)), 'the import told');
   await titleScreen(page, desktopTitle());
   const imported = await stored(page);
