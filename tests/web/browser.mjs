@@ -12,7 +12,8 @@ import puppeteer from 'puppeteer-core';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.data': 'application/octet-stream', '.txt': 'text/plain',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /// A plain static server for a folder, on a free port of 127.0.0.1; resolves to its address.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page keeps for the player, in headless Chromium: out of sight (another tab in
+// What the page keeps for the player, in headless Chromium: a reload without the network plays
+// from the service worker's cache; out of sight (another tab in
 // front) the game's clock stands still, no sound is made and the page works next to nothing,
 // and everything goes on when the page is seen again; the player's files exported from one
 // browser and imported into a fresh one come back byte for byte, and a damaged or foreign file
@@ -103,6 +104,17 @@ try {
   await page.goto(server.url);
   await titleScreen(page, desktopTitle());
 
+  // ---- Offline: once the service worker has cached the build, a reload without the network
+  // plays, sound and all; a build other than the last one run is said once.
+  await until(() => page.evaluate(() => !!navigator.serviceWorker.controller),
+              'the page under its service worker');
+  await page.evaluate(() => localStorage.setItem('tessal2-build', 'an older build'));
+  await page.setOfflineMode(true);
+  await page.reload();
+  await titleScreen(page, desktopTitle());
+  await until(async () => /updated to a new version/.test(await page.$eval('#notice', (n) => n.textContent)),
+              'the new build said');
+
   // ---- Out of sight: 15 s behind another tab.
   await hearWrites(page);
   await page.keyboard.press('Shift');  // a key the game does not take starts the sound
@@ -135,6 +147,7 @@ try {
             `15 s out of sight add less than a second: the game's clock went ${(after - before).toFixed(2)} s in ${wall.toFixed(2)} s`);
   await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'the title song heard again');
   await other.close();
+  await page.setOfflineMode(false);
 
   // ---- Export: the player's files as one file, handed over as a download.
   await page.evaluate((own) => {
@@ -160,6 +173,7 @@ try {
   await until(async () => (await frame(page, 262, 9, 32, 32)).every((c) => c === 0), 'the piece dropped');
   const left = await board(page);
   await page.reload();  // at once: the last change is kept as the page goes
+  assert.doesNotMatch(await page.$eval('#notice', (n) => n.textContent), /updated/, 'said once');
   assert.ok(!Object.keys(await stored(page)).some((k) => k.endsWith('.tmp')), 'no temporary file in storage');
   await goesOn(page, left, 'the board as it was after a reload');
   await page.close();
@@ -232,7 +246,7 @@ try {
   errors.push(...warnings);
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('keep test: 15 s out of sight stand the clock still, no sound, the song on again; the files exported and imported into a fresh browser byte for byte, damaged and foreign ones refused with nothing changed; the board as it was after a reload mid-game and in a tab opened again; no IndexedDB told; no console errors');
+  console.log('keep test: offline reload plays, a new build said once; 15 s out of sight stand the clock still, no sound, the song on again; the files exported and imported into a fresh browser byte for byte, damaged and foreign ones refused with nothing changed; the board as it was after a reload mid-game and in a tab opened again; no IndexedDB told; no console errors');
 } finally {
   await bare.close();
   server.close();

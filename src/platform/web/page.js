@@ -458,11 +458,18 @@ var Page = (function () {
     let resting = false;  // the page is hidden: the context rests until it is seen again
     let analyser = null;
     const report = { blocks: 0, late: 0, peak: 0 };
-    const chipBytes = fetch('tessal_chip.wasm').then(function (r) {
-      if (!r.ok) throw new Error('tessal_chip.wasm: ' + r.status);
-      return r.arrayBuffer();
-    });
-    chipBytes.catch(function () {});  // told when the sound starts
+    // Both of the chip's files are fetched as the page starts, so that they are of its build
+    // even when a new build's service worker takes over before the sound starts.
+    function fetched(file, as) {
+      const got = fetch(file).then(function (r) {
+        if (!r.ok) throw new Error(file + ': ' + r.status);
+        return r[as]();
+      });
+      got.catch(function () {});  // told when the sound starts
+      return got;
+    }
+    const chipBytes = fetched('tessal_chip.wasm', 'arrayBuffer');
+    const workletCode = fetched('chip_worklet.js', 'blob');
 
     function write(reg, value, at) {
       shadow[reg] = value;
@@ -524,7 +531,9 @@ var Page = (function () {
       starting = true;
       try {
         audio = new AudioContext({ sampleRate: kChipRate, latencyHint: 'interactive' });
-        await audio.audioWorklet.addModule('chip_worklet.js');
+        const worklet = URL.createObjectURL(await workletCode);
+        await audio.audioWorklet.addModule(worklet);
+        URL.revokeObjectURL(worklet);
         const bytes = await chipBytes;
         node = new AudioWorkletNode(audio, 'tessal-chip', {
           numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
@@ -690,6 +699,23 @@ var Page = (function () {
     link.click();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
+  // ---- Offline and installable: the service worker caches the build; a new build is said
+  // once, at its first start.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service_worker.js').catch(function (err) {
+      console.warn('Tessal II: the page will not start offline', err);
+    });
+  }
+  fetch('build.txt').then(function (r) {
+    return r.ok ? r.text() : '';
+  }).then(function (stamp) {
+    stamp = stamp.trim();
+    const kBuild = 'tessal2-build';
+    const last = localStorage.getItem(kBuild);
+    if (stamp && last && last !== stamp) notice('Tessal II is updated to a new version');
+    if (stamp) localStorage.setItem(kBuild, stamp);
+  }).catch(function () {});
+
   try {
     const said = sessionStorage.getItem(kSaidAfterImport);
     if (said) {

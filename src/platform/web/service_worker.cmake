@@ -2,6 +2,7 @@
 # Makes the service worker and build.txt for the page in SITE: the stamp is the SHA-256 of
 # every file the worker caches (FILES, a list), so any change to any of them is a new build.
 #   cmake -DSITE=... -DFILES=a;b -DTEMPLATE=service_worker.js.in -P service_worker.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(all "")
 set(quoted "'./'")
 foreach(file ${FILES})
@@ -11,6 +12,6 @@ foreach(file ${FILES})
 endforeach()
 string(SHA256 stamp "${all}")
 string(SUBSTRING ${stamp} 0 16 STAMP)
-set(FILES ${quoted})
+set(FILES "${quoted}, 'build.txt'")
 configure_file(${TEMPLATE} ${SITE}/service_worker.js @ONLY)
 file(WRITE ${SITE}/build.txt "${STAMP}\n")
