@@ -146,7 +146,10 @@ try {
   await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
               'the loaded game with the piece at home', 20000);
 
-  // Storage that refuses to keep a save: the game says so, and storage keeps what it had.
+  // Storage that refuses to keep a save: the game says so, and storage keeps what it had. The
+  // kept puzzle, written once the load changed the board, is stored first (a store refused
+  // while it is under way never wakes the game).
+  await sleep(2000);
   await page.evaluate(() => {
     window.keptTransaction = IDBDatabase.prototype.transaction;
     IDBDatabase.prototype.transaction = () => {
