@@ -16,6 +16,7 @@ enum class PageEvent : int32_t {
     Resize = 5,   // canvas width, height in pixels
     Command = 6,  // one of PageCommand
     Hand = 7,     // 1: the hand is a finger, whose place needs no drawn arrow; 0: a mouse or pen
+    Task = 8,     // a task of the page's own controls for the program: its kind, two values
 };
 
 /// The keys that belong to the page rather than to the game.

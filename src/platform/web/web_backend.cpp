@@ -45,6 +45,7 @@ struct PageState {
     bool pressPass = false;      // the game's loop is in the pass that read a press
     int emptyKeyReads = 0;
     bool readingLetters = false;
+    PageTask task = nullptr;
     Stats stats;
 };
 
@@ -145,6 +146,11 @@ void HandleEvent(const int32_t* e) {
         page.finger = e[1] != 0;
         page.pacing.MustPresent();
         break;
+    case PageEvent::Task:
+        if (page.task != nullptr) {
+            page.task(e[1], e[2], e[3]);
+        }
+        break;
     }
     page.pacing.InputArrived();
 }
@@ -192,15 +198,21 @@ PagePace pagePace;
 bool Open() {
     const Stats stats = page.stats;
     const bool finger = page.finger;  // the page tells only a change of hand
+    const PageTask task = page.task;
     page = PageState{};
     page.stats = stats;
     page.finger = finger;
+    page.task = task;
     ResetMachine();
     PacingRules rules;
     rules.busyYieldSeconds = kBusyYieldSeconds;
     page.pacing.Start(pagePace, rules);
+    // The folder first: a task of the page's controls among the first events works in it.
+    if (!EnterGameFolder()) {
+        return false;
+    }
     Pump();  // the canvas's size
-    return EnterGameFolder();
+    return true;
 }
 
 void GameOver(int status) {
@@ -209,6 +221,8 @@ void GameOver(int status) {
     tessal_page_game_over(status);
     Pump();
 }
+
+void SetPageTask(PageTask task) { page.task = task; }
 
 const Stats& GetStats() { return page.stats; }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/files.hpp"
+#include "player_picture.hpp"
 
 namespace platform::web {
 namespace {
@@ -22,13 +23,23 @@ namespace {
 // The files the game writes; every other shipped file is only read.
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
 
-// The largest file the game has: a picture or a song (their readers allow 128 KiB).
-constexpr std::size_t kLargestFile = 131072;
-
 bool IsWritable(const std::string& name) {
     for (const char* w : kWritable) {
         if (name == w) {
             return true;
+        }
+    }
+    return false;
+}
+
+// Whether the folder holds a picture of the player's own in place of this shipped file: its
+// shipped picture's best times are kept aside while it stands there.
+bool IsPlayersPicture(const std::string& name) {
+    for (int number = 1; number <= 4; ++number) {
+        if (name == pictures::PictureFileName(number)) {
+            return access((std::string(kGameFolder) + "/" + pictures::KeptTimesFileName(number))
+                              .c_str(),
+                          F_OK) == 0;
         }
     }
     return false;
@@ -51,8 +62,8 @@ bool EnterGameFolder() {
         }
         const std::string path = std::string(kGameFolder) + "/" + name;
         const bool have = ReadWholeFile(path, kept, kLargestFile) == 0;
-        if (have && (IsWritable(name) || kept == ours)) {
-            continue;  // the player's best times and saves, or a read-only file as shipped
+        if (have && (IsWritable(name) || kept == ours || IsPlayersPicture(name))) {
+            continue;  // the player's best times, saves and pictures, or a file as shipped
         }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out.write(ours.data(), static_cast<std::streamsize>(ours.size()))) {
@@ -62,11 +73,15 @@ bool EnterGameFolder() {
     closedir(shipped);
     // One flush stores all that was put there in one go: storage then holds every file or,
     // should it fail, none, and the next visit puts them there again.
+    StoreGameFolder();
+    return chdir(kGameFolder) == 0;
+}
+
+void StoreGameFolder() {
     if (const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY); folder >= 0) {
         fsync(folder);
         close(folder);
     }
-    return chdir(kGameFolder) == 0;
 }
 
 }  // namespace platform::web

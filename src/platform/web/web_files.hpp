@@ -2,6 +2,8 @@
 // The game's folder in the browser: kept in the page's persistent storage (IndexedDB).
 #pragma once
 
+#include <cstddef>
+
 namespace platform::web {
 
 /// The folder the game runs in, mounted on the browser's storage by the page.
@@ -9,9 +11,16 @@ inline constexpr const char* kGameFolder = "/tessal";
 /// Where the page unpacks the shipped data.
 inline constexpr const char* kShippedFolder = "/shipped";
 
+/// The largest file the game has: a picture or a song (their readers allow 128 KiB).
+inline constexpr std::size_t kLargestFile = 131072;
+
 /// Makes the game's folder ready and enters it: the shipped read-only files are put there
-/// afresh whenever they differ, the best times and saved games only when there are none yet
-/// (the first visit); then the folder is stored. False when it cannot be entered.
+/// afresh whenever they differ, but for a puzzle picture the player's own stands in place of;
+/// the best times and saved games only when there are none yet (the first visit); then the
+/// folder is stored. False when it cannot be entered.
 bool EnterGameFolder();
+
+/// Writes the whole game's folder to the browser's storage in one go.
+void StoreGameFolder();
 
 }  // namespace platform::web
