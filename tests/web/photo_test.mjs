@@ -4,7 +4,7 @@
 // tessal2-picture makes of it, and its best times are set aside as the desktop tool sets them;
 // it stays over a new visit, the picture chooser shows it and a game of it plays; Restore brings
 // the shipped picture and its best times back byte for byte; a file that is no picture and a
-// photo too small each get their line and change nothing.
+// photo too small (dropped on the page) each get their line and change nothing.
 //
 //   node photo_test.mjs SITE HOST_BUILD
 //
@@ -15,7 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
   from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import {
   at, block, desktopTitle, frame, kDoneButton, launch, pictureChooser, playScreen, serve, shows, sleep,
@@ -139,6 +139,17 @@ async function choose(page, path) {
   await (await page.$('#photo-file')).uploadFile(path);
 }
 
+// The file dropped on the page, as a file manager drops it.
+async function drop(page, path) {
+  await page.select('#photo-number', '3');
+  await page.evaluate((bytes, name) => {
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(bytes)], name, { type: 'image/png' }));
+    document.getElementById('stage').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+  }, Array.from(readFileSync(path)), basename(path));
+}
+
 const errors = [];
 const server = await serve(site);
 const browser = await launch();
@@ -157,10 +168,11 @@ try {
   assert.deepEqual(before['Puzzle3.v~l'], shipped('Puzzle3.v~l'), 'puzzle 3 is shipped');
   assert.deepEqual(before['ptimes.vl!'], shipped('ptimes.vl!'), 'the shipped best times');
 
-  // Bad files: a line each, and storage as it was.
-  for (const [path, line] of [[notPicture, /notes\.png: not a picture the browser can read/],
-    [small, /small\.png: 299 x 200 pixels is too small; a puzzle picture needs at least 300 x 150; nothing was changed/]]) {
-    await choose(page, path);
+  // Bad files, one chosen and one dropped on the page: a line each, and storage as it was.
+  for (const [path, how, line] of [
+    [notPicture, choose, /notes\.png: not a picture the browser can read/],
+    [small, drop, /small\.png: 299 x 200 pixels is too small; a puzzle picture needs at least 300 x 150; nothing was changed/]]) {
+    await how(page, path);
     await until(async () => line.test(await page.$eval('#photo-line', (l) => l.textContent)),
                 `the line for ${path}`);
     assert.equal(await page.$eval('#photo-panel', (p) => p.hidden), true, 'nothing to keep');
