@@ -14,6 +14,27 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: tessal2 [--version | --help]\n";
+
+// The usage and the window's keys; the game's own are on its screens and in the manual.
+constexpr const char* kHelp =
+    "Tessal II, a jigsaw-puzzle game with FM music. It runs in a window and takes no\n"
+    "command line but --version and --help.\n"
+    "\n"
+    "Mouse: the left button takes pieces, drags them and works the menus (press on\n"
+    "File or Options, release on an item); the right button sends a piece back to the\n"
+    "box. Esc leaves a game, or the title screen, for the farewell.\n"
+    "\n"
+    "Keys of the window:\n"
+    "  Alt+Enter  full screen, and back\n"
+    "  F8         the next scaling: 4:3 sharp, integer, square pixels\n"
+    "  F9         sound off, or on again\n"
+    "  F10, F11   volume down, up\n"
+    "  F12        a screenshot into the pictures folder\n"
+    "\n"
+    "An installed game keeps its best times and saved games in ~/.local/share/tessal2.\n"
+    "For the rest, see man tessal2.\n";
+
 // The files the game writes in the player's folder, as their readers read them.
 constexpr platform::PlayerFile kPlayerFiles[] = {
     {halloffame::kBestTimesFile, halloffame::kBestTimesFileBound, halloffame::BestTimesWhole},
@@ -23,13 +44,17 @@ constexpr platform::PlayerFile kPlayerFiles[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The game takes no command line; --version is the one thing it answers.
+    // The game takes no command line; --version and --help are all it answers.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("tessal2 %s\n", TESSAL_VERSION);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
     if (argc > 1) {
-        std::fprintf(stderr, "usage: tessal2 [--version]\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     const std::string installed = platform::InstalledDataFor(platform::ExecutablePath(argv[0]));

@@ -23,5 +23,5 @@ else
     echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
     exit 1
 fi
-"${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -q "${missing[@]}"

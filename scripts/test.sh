@@ -49,6 +49,8 @@ build_and_check() {
         cmake --build "$build" -j "$jobs" || return 1
     echo "built in $((SECONDS - began)) s"
 }
+# ctest by the test preset check, which runs in build-check/ and shows a failed test's output.
+run_ctest() { cd "$here" && ctest --preset check -j "$jobs" "$@"; }
 step build build_and_check
 wait "$!"
 failed=0
@@ -57,7 +59,7 @@ if [[ $(step_status build) -ne 0 ]]; then
     tail -60 "$logs/build.log" >&2
     failed=1
 else
-    step ctest ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+    step ctest run_ctest "$@"
     step fuzz "$here/scripts/fuzz.sh" "$fuzz_seconds"
 fi
 wait

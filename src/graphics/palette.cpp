@@ -55,7 +55,7 @@ void FadeIn(int n) {
 }
 
 void FadeOut(int n) {
-    input::MouseCommand(2);
+    input::HidePointer();
     for (int pass = 0; pass < 64; ++pass) {
         for (int i = 0; i <= n; ++i) {
             DacIndex(i);
@@ -72,7 +72,7 @@ void FadeOut(int n) {
     if (n == 251) {
         FillBox(9, 42, 308, 191, 0);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void LoadRampPalette() {

@@ -45,7 +45,7 @@ void ReadBestTimes() {
     if (error == ENOENT) {
         // Safer than the original: a folder where the file cannot be created does not stop
         // the game; the table starts empty and the write after a finished puzzle reports it.
-        platform::CreateFileIfMissing(kBestTimesFile);
+        static_cast<void>(platform::CreateFileIfMissing(kBestTimesFile));
         return;
     }
     if (error != 0) {

@@ -26,7 +26,7 @@ inline int BestTimesIndex(int picture, int size, int place) {
 void ReadBestTimes();
 /// After a finished puzzle: writes the table back. False when the file could not be written
 /// (it is then as it was).
-bool WriteBestTimes();
+[[nodiscard]] bool WriteBestTimes();
 
 /// True when the file's bytes hold the whole table (a start sets aside a file that does not).
 bool BestTimesWhole(const std::string& bytes);

@@ -9,6 +9,7 @@
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "input/waits.hpp"
 #include "music/fm_driver.hpp"
@@ -16,14 +17,12 @@
 #include "platform/platform.hpp"
 #include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 
 namespace halloffame {
 
 namespace {
-
-using puzzle::game;
 
 // The size tab of a piece count: 50, 150, 200, 450 pieces.
 int16_t TabOf(int pieceCount) {
@@ -58,15 +57,15 @@ void Congratulate(int place) {
 }
 
 void DrawTable(int mode) {
-    game.HallRedraw = 0;
+    hall.HallRedraw = 0;
     graphics::FillBox(100, 24, 200, 34, 0);
     std::string title = "Puzzle  ";
-    title[7] = static_cast<char>('1' + game.HallPicture);
+    title[7] = static_cast<char>('1' + hall.HallPicture);
     graphics::DrawText(title, 120, 24, 1, 1, 9, 2);
     graphics::FillBox(88, 80, 235, 158, 0);
-    const int base = game.HallTab * 5 + game.HallPicture * 20;
+    const int base = hall.HallTab * 5 + hall.HallPicture * 20;
     const bool finishedShown =
-        mode == 2 && game.HallPicture == hall.FinishedPicture && game.HallTab == hall.FinishedTab;
+        mode == 2 && hall.HallPicture == hall.FinishedPicture && hall.HallTab == hall.FinishedTab;
     bool highlighted = false;
     for (int place = 1; place <= 5; ++place) {
         const int y = 81 + 16 * (place - 1);
@@ -87,8 +86,8 @@ void DrawTable(int mode) {
 }
 
 void View(int mode) {
-    input::MouseCommand(1);
-    input::MouseCommand(2);
+    input::ShowPointer();
+    input::HidePointer();
     graphics::ClearScreen();
     graphics::ResetPalette();
     graphics::LoadRampPalette();
@@ -109,21 +108,21 @@ void View(int mode) {
         number[1] = static_cast<char>('0' + place);
         graphics::DrawText(number, 68, 81 + 16 * (place - 1), 1, 1, 9, 201);
     }
-    game.HallTab = 0;
-    game.HallPicture = 0;
-    game.HallRedraw = 0;
-    game.HallExit = 0;
+    hall.HallTab = 0;
+    hall.HallPicture = 0;
+    hall.HallRedraw = 0;
+    hall.HallExit = 0;
     if (mode == 2) {
-        game.HallPicture = hall.FinishedPicture;
-        game.HallTab = hall.FinishedTab;
+        hall.HallPicture = hall.FinishedPicture;
+        hall.HallTab = hall.FinishedTab;
     }
     input::InputState& in = input::state;
     // The pointer is always inside this rectangle: it selects the current tab.
-    puzzle::CheckHotSpot(in.PointerX - 5, in.PointerY - 5, in.PointerX + 5, in.PointerY + 5,
-                         puzzle::kHallTab + game.HallTab);
+    input::CheckHotSpot(in.PointerX - 5, in.PointerY - 5, in.PointerX + 5, in.PointerY + 5,
+                        input::kHallTab + hall.HallTab);
     for (;;) {
         DrawTable(mode);
-        input::MouseCommand(1);
+        input::ShowPointer();
         in.ButtonLatch = 1;
         for (;;) {
             const std::string key = input::ReadKey();
@@ -136,14 +135,14 @@ void View(int mode) {
                 in.ButtonLatch = 0;
             }
             if (mouse.left != 0 && in.ButtonLatch == 0) {
-                for (const puzzle::HotSpot& s : kViewSpots) {
-                    puzzle::CheckHotSpot(s);
+                for (const input::HotSpot& s : kViewSpots) {
+                    input::CheckHotSpot(s);
                 }
-                if (game.HallRedraw == 1) {
+                if (hall.HallRedraw == 1) {
                     break;
                 }
-                if (game.HallExit == 1) {
-                    input::MouseCommand(2);
+                if (hall.HallExit == 1) {
+                    input::HidePointer();
                     graphics::ClearScreen();
                     graphics::ResetPalette();
                     return;
@@ -154,7 +153,7 @@ void View(int mode) {
             }
             if (input::IsEsc(key)) {
                 // Kept as the game has it: Esc leaves without resetting the palette, EXIT does.
-                input::MouseCommand(2);
+                input::HidePointer();
                 graphics::ClearScreen();
                 return;
             }
@@ -281,10 +280,10 @@ void ShowHallOfFame(int mode) {
         music::KeyOffChannels();
         music::ResetFmChip();
         hall.FinishTime = puzzle::ElapsedSinceStart();
-        game.HallTab = TabOf(puzzle::board.PieceCount);
-        const int base = game.HallTab * 5 + game.CurrentPicture * 20;
-        hall.FinishedPicture = game.CurrentPicture;
-        hall.FinishedTab = game.HallTab;
+        hall.HallTab = TabOf(puzzle::board.PieceCount);
+        const int base = hall.HallTab * 5 + selection::state.CurrentPicture * 20;
+        hall.FinishedPicture = selection::state.CurrentPicture;
+        hall.FinishedTab = hall.HallTab;
         const int place = RankTime(base, hall.FinishTime);
         if (place > 0) {
             Congratulate(place);
@@ -299,6 +298,25 @@ void ShowHallOfFame(int mode) {
         }
     }
     View(mode);
+}
+
+void SelectHallTab(int k) {
+    const auto tabs = std::span(kViewSpots).first(4);
+    const input::HiddenPointer hidden;
+    for (const input::HotSpot& t : tabs) {
+        graphics::DrawBox(t.left, t.top, t.right, t.bottom, 0);
+    }
+    const input::HotSpot& t = tabs[static_cast<std::size_t>(k)];
+    graphics::DrawBox(t.left, t.top, t.right, t.bottom, 63);
+    hall.HallTab = static_cast<int16_t>(k);
+    hall.HallRedraw = 1;
+}
+
+void StepHallPicture(int delta) {
+    if (hall.HallPicture != (delta < 0 ? 0 : 3)) {
+        hall.HallPicture = static_cast<int16_t>(hall.HallPicture + delta);
+        hall.HallRedraw = 1;
+    }
 }
 
 }  // namespace halloffame

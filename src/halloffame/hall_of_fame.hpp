@@ -7,23 +7,29 @@
 #include <string>
 
 #include "halloffame/halloffame_state.hpp"
-#include "puzzle/hotspots.hpp"
+#include "input/hot_spot.hpp"
 
 namespace halloffame {
 
 /// The table view's spots: the four size tabs, "Previous Puzzle", "Next Puzzle", "EXIT".
-inline constexpr puzzle::HotSpot kViewSpots[7] = {
-    {45, 35, 97, 75, puzzle::kHallTab},
-    {100, 35, 153, 75, puzzle::kHallTab + 1},
-    {156, 35, 210, 75, puzzle::kHallTab + 2},
-    {212, 35, 266, 75, puzzle::kHallTab + 3},
-    {10, 165, 130, 190, puzzle::kHallPreviousPuzzle},
-    {210, 165, 300, 190, puzzle::kHallNextPuzzle},
-    {140, 165, 200, 190, puzzle::kHallExit},
+inline constexpr input::HotSpot kViewSpots[7] = {
+    {45, 35, 97, 75, input::kHallTab},
+    {100, 35, 153, 75, input::kHallTab + 1},
+    {156, 35, 210, 75, input::kHallTab + 2},
+    {212, 35, 266, 75, input::kHallTab + 3},
+    {10, 165, 130, 190, input::kHallPreviousPuzzle},
+    {210, 165, 300, 190, input::kHallNextPuzzle},
+    {140, 165, 200, 190, input::kHallExit},
 };
 
 /// mode 1 views from the main menu; mode 2 ranks a finished puzzle first.
 void ShowHallOfFame(int mode);
+
+// The table view's hot-spot actions.
+/// Tab k framed, the others' frames taken off, and the table redrawn for its size.
+void SelectHallTab(int k);
+/// "Previous Puzzle" (-1) and "Next Puzzle" (+1): a redraw only when the picture moves.
+void StepHallPicture(int delta);
 
 /// Stable bubble sort of entries 1..times[0] of times, ascending; `ranking`'s initials move
 /// with them.

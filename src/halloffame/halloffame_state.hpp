@@ -24,11 +24,16 @@ struct RankingTable {
 };
 extern RankingTable ranking;
 
-/// What the screen remembers of the finished puzzle while it shows the table.
+/// What the screen remembers of the finished puzzle while it shows the table, and the flags
+/// through which its hot-spots answer its loop.
 struct HallState {
     int16_t FinishTime;
     int16_t FinishedPicture;
     int16_t FinishedTab;
+    int16_t HallTab;  // the tab on show, by size 0..3
+    int16_t HallPicture;
+    int16_t HallRedraw;
+    int16_t HallExit;
 };
 extern HallState hall;
 

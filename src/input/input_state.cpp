@@ -5,7 +5,11 @@
 namespace input {
 
 InputState state;
+HotSpotFlags flags;
 
-void ResetInput() { state = InputState{}; }
+void ResetInput() {
+    state = InputState{};
+    flags = HotSpotFlags{};
+}
 
 }  // namespace input

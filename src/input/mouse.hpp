@@ -22,6 +22,18 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
 int16_t MouseDetect();
 /// 1 shows the pointer, 2 hides it.
 void MouseCommand(int fn);
+/// Pointer visibility nests: every piece of drawing hides the pointer first and shows it
+/// afterwards, so that the pointer is never drawn into the picture.
+inline void ShowPointer() { MouseCommand(1); }
+inline void HidePointer() { MouseCommand(2); }
+/// The pointer hidden for a scope that draws and cannot end the program.
+class HiddenPointer {
+public:
+    HiddenPointer() { HidePointer(); }
+    ~HiddenPointer() { ShowPointer(); }
+    HiddenPointer(const HiddenPointer&) = delete;
+    HiddenPointer& operator=(const HiddenPointer&) = delete;
+};
 MouseReading MouseRead();
 void SetMousePos(int x, int y);
 void SetMouseRange(int xMin, int yMin, int xMax, int yMax);

@@ -115,7 +115,8 @@ void StartRandomSong() {
     ResetFmChip();
     const int n = static_cast<int>(platform::Rnd() * 5.0f) + 1;
     state.SongName = "tsl2_" + std::to_string(n % 10) + ".vlj";
-    LoadSong(state.SongName);
+    // Kept as the game has it: in a game, a song that does not load is passed over.
+    static_cast<void>(LoadSong(state.SongName));
 }
 
 }  // namespace music

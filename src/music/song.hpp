@@ -15,9 +15,9 @@ inline constexpr std::size_t kSongFileBound = 131072;
 
 /// Resets the chip and loads the song file. 1 loaded; -1 missing or under 2 bytes; -2 not a
 /// song file; -3 a newer version.
-int16_t LoadSong(const std::string& fileName);
+[[nodiscard]] int16_t LoadSong(const std::string& fileName);
 /// Loads a song from the bytes of a song file (the chip is not reset); results as LoadSong's.
-int16_t LoadSongBytes(std::span<const uint8_t> bytes);
+[[nodiscard]] int16_t LoadSongBytes(std::span<const uint8_t> bytes);
 /// Resets the chip and loads one of the five songs at random.
 void StartRandomSong();
 

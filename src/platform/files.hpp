@@ -44,10 +44,10 @@ std::string FileProblemText(int error);
 /// Reads the whole file into bytes, when it is a plain file of at most bound bytes. 0 when
 /// read, otherwise the error number (ENOENT: there is no such file, EISDIR: a folder,
 /// kNotAPlainFile, kTooLarge); bytes is then empty. Nothing is ever waited on.
-int ReadWholeFile(const std::string& name, std::string& bytes, std::size_t bound);
+[[nodiscard]] int ReadWholeFile(const std::string& name, std::string& bytes, std::size_t bound);
 
 /// Creates the file empty when there is none; an existing file is left alone. 0 or an error.
-int CreateFileIfMissing(const std::string& name);
+[[nodiscard]] int CreateFileIfMissing(const std::string& name);
 
 /// Replaces the file's content with exactly bytes: written to a temporary file in the same
 /// folder, flushed to the disk, then renamed over the old one. A name that is a link has its
@@ -55,6 +55,7 @@ int CreateFileIfMissing(const std::string& name);
 /// to give way to the file (a picture of the player's own in place of a shipped one). 0 when
 /// done; otherwise the error number, and the old file is as it was.
 enum class Link { Follow, GiveWay };
-int ReplaceFile(const std::string& name, const std::string& bytes, Link link = Link::Follow);
+[[nodiscard]] int ReplaceFile(const std::string& name, const std::string& bytes,
+                              Link link = Link::Follow);
 
 }  // namespace platform

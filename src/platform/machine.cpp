@@ -61,19 +61,21 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
     MouseDriver& m = machine.mouse;
     backend::OnCall(ax == 3 ? backend::Call::MouseRead : backend::Call::Mouse);
     switch (ax) {
-    case 0:  // reset and detect
+    case 0: {  // reset and detect: the pointer and its ranges as the driver starts them
         if (!m.present) {
             ax = 0;
             return;
         }
-        m.shown = -1;
-        m.xMin = 0, m.xMax = 639, m.yMin = 0, m.yMax = 199;
-        m.x = 320, m.y = 100;
+        const MouseDriver start;
+        m.shown = start.shown;
+        m.xMin = start.xMin, m.xMax = start.xMax, m.yMin = start.yMin, m.yMax = start.yMax;
+        m.x = start.x, m.y = start.y;
         ax = -1;
         bx = 2;
         ++machine.pointerVersion;
         backend::OnPointerSet();
         break;
+    }
     case 1:  // show: the counter never goes above 0
         m.shown = static_cast<int16_t>(std::min(0, m.shown + 1));
         ++machine.pointerVersion;

@@ -7,6 +7,7 @@
 #include "graphics/screen.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 
 namespace puzzle {
 namespace {
@@ -95,7 +96,7 @@ int16_t CountPlaced() {
 }
 
 void DrawFromBox() {
-    const int o = kPuzzleSizes[game.SizeIndex].frameOffset;
+    const int o = kPuzzleSizes[selection::state.SizeIndex].frameOffset;
     if (CountOut() == board.PieceCount) {
         return;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The state the screens share: hot-spot flags, colour variables, the board and its buffers.
+// What puzzle play keeps: its menus' flags, colour variables, the board and its buffers.
 #pragma once
 
 #include <array>
@@ -9,22 +9,10 @@ namespace puzzle {
 
 inline constexpr int kMaxPieces = 450;
 
-/// Flags and values through which the hot-spot actions talk to the screen loops.
+/// Flags and values through which the play screen's hot-spots talk to its loop.
 struct GameState {
-    int16_t DoneFlag = 0;
-    int16_t BackToMenu = 0;
     int16_t SlotChoice = 0;
-    int16_t MenuState = 0;
     int16_t MenuItem = -1;
-    int16_t OverHotSpot = 0;
-    int16_t CurrentPicture = 0;
-    int16_t ChosenPicture = 0;
-    int16_t SizeIndex = 0;
-    int16_t TutorialStep = 0;
-    int16_t HallTab = 0;
-    int16_t HallPicture = 0;
-    int16_t HallRedraw = 0;
-    int16_t HallExit = 0;
     int16_t SeePuzzleShown = 0;
     // Colour variables of the play screen and the dialogs drawn over it.
     int16_t TextColour = 15;

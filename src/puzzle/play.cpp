@@ -10,6 +10,7 @@
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "halloffame/hall_of_fame.hpp"
+#include "input/hot_spot.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
@@ -17,9 +18,10 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
+#include "puzzle/menus.hpp"
 #include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/startup.hpp"
 
 namespace puzzle {
@@ -34,7 +36,7 @@ int RandomBelow(int n) {
 
 // While a piece hangs on the pointer its top-left corner keeps the piece inside the area.
 void SetDragRange() {
-    const PuzzleSize& size = kPuzzleSizes[game.SizeIndex];
+    const PuzzleSize& size = kPuzzleSizes[selection::state.SizeIndex];
     input::SetMouseRange(size.dragXMin, size.dragYMin, size.dragXMax, size.dragYMax);
 }
 
@@ -62,7 +64,7 @@ void PickUp() {
         return;
     }
     SetDragRange();
-    input::MouseCommand(2);
+    input::HidePointer();
     RaiseToTop(p);
     board.DragState = 1;
     board.DraggedPiece = static_cast<int16_t>(p);
@@ -107,7 +109,7 @@ void Drop() {
     DrawPiece(d);
     if (CountPlaced() == board.PieceCount) {
         halloffame::ShowHallOfFame(2);
-        game.BackToMenu = 1;
+        input::flags.BackToMenu = 1;
         return;
     }
     // Kept as the game has it: the drag range is still set here, so near the right and
@@ -115,7 +117,7 @@ void Drop() {
     input::SetMousePos(2 * board.PosX[d] + board.PieceWidth, board.PosY[d] + board.PieceHeight / 2);
     board.DragState = 0;
     input::SetMouseRange(0, 0, 636, 198);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The right button sends the piece under the pointer back to the box.
@@ -125,10 +127,10 @@ void SendBack() {
         return;
     }
     PutBack(p);
-    input::MouseCommand(2);
+    input::HidePointer();
     ClearPiecePlace(p);
     RedrawPiecesUnder(p);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The first end of a song in a game is followed by 12 seconds of silence; later ends start
@@ -146,7 +148,7 @@ void KeepMusic() {
 
 // About once a second, and not while a menu is open.
 void KeepClock() {
-    if (game.MenuState != 0) {
+    if (input::flags.MenuState != 0) {
         return;
     }
     const float e = platform::TimeOfDay() - static_cast<float>(board.StartTime);
@@ -169,33 +171,33 @@ void PlayLoop() {
         input::UpdatePointer(mouse);
         const bool left = mouse.left != 0, right = mouse.right != 0;
         if (input::IsEsc(input::ReadKey())) {
-            input::MouseCommand(2);
+            input::HidePointer();
             shell::QuitProgram();
         }
         KeepClock();
         TrackMenus(left);
-        if (game.BackToMenu == 1) {
+        if (input::flags.BackToMenu == 1) {
             return;
         }
         if (!left) {
-            game.MenuState = 0;
+            input::flags.MenuState = 0;
             game.MenuItem = -1;
             if (board.DragState > 0) {
                 Drop();
-                if (game.BackToMenu == 1) {
+                if (input::flags.BackToMenu == 1) {
                     return;
                 }
             }
         }
         if (game.SeePuzzleShown == 0) {
             const bool inArea = in.PointerY > 39, inBar = in.PointerY < 40;
-            if (right && in.ButtonLatch == 0 && board.DragState == 0 && game.MenuState == 0 &&
-                inArea) {
+            if (right && in.ButtonLatch == 0 && board.DragState == 0 &&
+                input::flags.MenuState == 0 && inArea) {
                 SendBack();
             }
             // Kept as the game has it: the latch is not tested, so a press on empty space
             // that slides onto a piece picks it up.
-            if (left && board.DragState == 0 && game.MenuState == 0 && inArea) {
+            if (left && board.DragState == 0 && input::flags.MenuState == 0 && inArea) {
                 PickUp();
             }
             if (left && board.DragState > 0 && in.PointerY > 39 &&
@@ -205,13 +207,13 @@ void PlayLoop() {
             }
             // Kept as the game has it: holding the button on the box shows another piece on
             // every pass; the one shown at the release stays.
-            if (left && game.MenuState == 0 && inBar && board.DragState == 0) {
-                CheckHotSpot(kPuzzleBoxSpot);
+            if (left && input::flags.MenuState == 0 && inBar && board.DragState == 0) {
+                input::CheckHotSpot(kPuzzleBoxSpot);
             }
-            if (left && in.ButtonLatch == 0 && game.MenuState == 0 && inBar &&
+            if (left && in.ButtonLatch == 0 && input::flags.MenuState == 0 && inBar &&
                 board.DragState == 0) {
-                for (const HotSpot& s : kBarSpots) {
-                    CheckHotSpot(s);
+                for (const BarItem& item : kBarItems) {
+                    input::CheckHotSpot(item.spot);
                 }
             }
         }
@@ -226,17 +228,17 @@ void PlayLoop() {
 }  // namespace
 
 void PlayPuzzle() {
-    input::MouseCommand(2);
+    input::HidePointer();
     selection::ChooseSize();
-    SetPuzzleSize(game.SizeIndex);
-    input::MouseCommand(2);
+    SetPuzzleSize(selection::state.SizeIndex);
+    input::HidePointer();
     graphics::ClearScreen();
-    game.CurrentPicture = game.ChosenPicture;
+    selection::state.CurrentPicture = selection::state.ChosenPicture;
     selection::ShowPicture();
     DrawPlayScreen();
-    game.MenuState = 0;
+    input::flags.MenuState = 0;
     CutPieces();
-    input::MouseCommand(1);
+    input::ShowPointer();
     board.StartTime = common::RoundToInt(platform::TimeOfDay());
     board.NextClockUpdate = 0;
     board.ShownPiece = 0;
@@ -260,18 +262,19 @@ void DrawPlayScreen() {
     game.FrameColour = 255;
     graphics::SetPanelColors();
 
-    graphics::SetTextColor(253);
-    graphics::DrawLabel("File", 1, 2, 15, 7, 252);
-    graphics::DrawLabel("Options", 1, 11, 87, 7, 252);
-    graphics::SetTextColor(255);
-    graphics::DrawLabel("Pieces", 1, 33, 263, 7, 254);
+    for (const BarItem& item : kBarItems) {
+        graphics::SetTextColor(item.gridColour);
+        graphics::DrawLabel(item.label, item.row, item.column, item.x, item.y, item.colour);
+    }
     graphics::DrawLabel("Time: ", 5, 3, 20, 39, 254, false);
 
     graphics::DrawBox(8, 41, 309, 192, game.FrameColour);
-    graphics::DrawBox(261, 8, 294, 41, game.FrameColour);
+    const input::HotSpot& pieces = kBarItems[2].spot;
+    graphics::DrawBox(pieces.left, pieces.top, pieces.right, pieces.bottom, game.FrameColour);
 
     // The puzzle box: a bevelled lid with fifty loose pieces on it.
-    graphics::DrawBox(158, 5, 225, 35, 255);
+    const input::HotSpot& box = kPuzzleBoxSpot;
+    graphics::DrawBox(box.left, box.top, box.right, box.bottom, 255);
     graphics::DrawBox(165, 11, 218, 29, 255);
     graphics::FloodFill(163, 19, 254, 255);
     graphics::DrawLine(158, 5, 165, 12, 255);
@@ -289,7 +292,7 @@ void DrawPlayScreen() {
 }
 
 void RedrawPlayScreen() {
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::FillBox(0, 0, 319, 199, 0);
     DrawPlayScreen();
     for (int n = 1; n <= board.PieceCount; ++n) {
@@ -301,10 +304,10 @@ void RedrawPlayScreen() {
     // takes a piece the player cannot see.
     const int shown = board.ShownPiece;
     if (shown > 0 && shown <= board.PieceCount && board.Level[shown] == 0) {
-        const int o = kPuzzleSizes[game.SizeIndex].frameOffset;
+        const int o = kPuzzleSizes[selection::state.SizeIndex].frameOffset;
         graphics::PutBlock(263 + o, 10 + o, PieceImage(shown), kPset);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void TakeShownPiece() {
@@ -314,7 +317,7 @@ void TakeShownPiece() {
     }
     board.DraggedPiece = static_cast<int16_t>(shown);
     SetDragRange();
-    input::MouseCommand(2);
+    input::HidePointer();
     PushOut(shown);
     graphics::FillBox(262, 9, 293, 40, 0);
     // Safer than the original: the frame is empty now, and the piece it showed is forgotten;

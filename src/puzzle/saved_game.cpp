@@ -10,15 +10,16 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "input/hot_spot.hpp"
 #include "input/mouse.hpp"
 #include "input/waits.hpp"
 #include "music/music_state.hpp"
 #include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
-#include "puzzle/hotspots.hpp"
 #include "puzzle/play.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 
 namespace puzzle {
 namespace {
@@ -128,21 +129,21 @@ const char* ProblemText(SavedFileProblem problem) {
 // then goes on as before.
 void ShowNotice(const std::string& text) {
     std::vector<uint8_t> under(4 + 284 * 12);
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::GetBlock(21, 101, 304, 112, under);
     graphics::FillBox(21, 101, 304, 112, game.FrameColour);
     graphics::DrawText(text, 28, 110, 1, 1, 1, game.TextColour);
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::WaitForFreshClickOrKey(true);  // the press that brought the notice up does not end it
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::PutBlock(21, 101, under, graphics::kPset);
-    input::MouseCommand(1);
+    input::ShowPointer();
     input::state.ButtonLatch = 1;
 }
 
 void OpenDialog(int mode) {
-    game.DoneFlag = 0;
-    input::MouseCommand(2);
+    input::flags.DoneFlag = 0;
+    input::HidePointer();
     graphics::FillBox(0, 0, 319, 199, 0);
     graphics::SetDacColor(252, 28, 20, 3);
     graphics::SetDacColor(253, 24, 18, 4);
@@ -154,7 +155,7 @@ void OpenDialog(int mode) {
     graphics::DrawBox(21, 57, 304, 98, game.FrameColour);
     // Kept as the game has it: the second outline lies one row below its fill.
     graphics::DrawBox(21, 116, 304, 158, game.FrameColour);
-    for (const Button& b : kDialogButtons) {
+    for (const input::Button& b : kDialogButtons) {
         graphics::FillBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.FrameColour);
         graphics::DrawBox(b.spot.left, b.spot.top, b.spot.right, b.spot.bottom, game.TextColour);
     }
@@ -225,23 +226,23 @@ void LoadSlot(const SavedSlot& slot) {
     board.StartTime =
         common::RoundToInt(platform::TimeOfDay() - static_cast<float>(slot.header.seconds));
     board.NextClockUpdate = 0;
-    game.CurrentPicture = slot.header.picture;
+    selection::state.CurrentPicture = slot.header.picture;
     // Safer than the original: the piece shown in the Pieces frame belonged to the game that
     // was left, and a click on the frame took that piece out of the loaded game's box.
     board.ShownPiece = 0;
     const int sizeIndex = SizeIndexForCount(n);
     SetPuzzleSize(sizeIndex);
-    game.SizeIndex = static_cast<int16_t>(sizeIndex);
+    selection::state.SizeIndex = static_cast<int16_t>(sizeIndex);
     selection::ShowPicture();
     RebuildStackOrder();
     CutPieces();
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // The running game as a slot.
 SavedSlot RunningGame(int16_t placed) {
     SavedSlot slot;
-    slot.header.picture = game.CurrentPicture;
+    slot.header.picture = selection::state.CurrentPicture;
     slot.header.pieceCount = board.PieceCount;
     slot.header.placed = placed;
     // Safer than the original: the save stores the clock as the player last saw it, which
@@ -380,10 +381,10 @@ void SaveLoadDialog(int mode) {
         SavedGames games;
         DrawSummaries(games, ReadSavedGames(games));
     }
-    for (const Button& b : kDialogButtons) {
+    for (const input::Button& b : kDialogButtons) {
         graphics::DrawText(b.label, b.labelX, b.labelY, 1, 1, 5, game.ItemColour);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
     game.SlotChoice = 0;
 
     input::InputState& in = input::state;
@@ -399,8 +400,8 @@ void SaveLoadDialog(int mode) {
             in.ButtonLatch = 0;
         }
         if (mouse.left != 0 && in.ButtonLatch == 0) {
-            CheckButtons(kDialogButtons);
-            if (game.DoneFlag == 1) {
+            input::CheckButtons(kDialogButtons);
+            if (input::flags.DoneFlag == 1) {
                 RedrawPlayScreen();
                 return;
             }
@@ -420,7 +421,7 @@ void SaveLoadDialog(int mode) {
                     continue;
                 }
                 if (mode == 1) {
-                    input::MouseCommand(2);
+                    input::HidePointer();
                     graphics::ClearScreen();
                     DrawPlayScreen();
                     graphics::FadeOut(251);

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "input/hot_spot.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 
 namespace puzzle {
 
@@ -46,9 +46,9 @@ enum class SavedFileProblem { None, Missing, Unreadable, Damaged };
 /// Reads the whole file: two headers and the piece lines of both slots, as one stream of
 /// numbers. Anything missing, cut short or not a 16-bit number makes the slot it falls in, and
 /// every slot after it, not whole; the file is then Damaged. None means both slots are whole.
-SavedFileProblem ReadSavedGames(SavedGames& games);
+[[nodiscard]] SavedFileProblem ReadSavedGames(SavedGames& games);
 /// The same from the file's bytes (never Missing or Unreadable).
-SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
+[[nodiscard]] SavedFileProblem ParseSavedGames(std::span<const uint8_t> bytes, SavedGames& games);
 /// True when the file's bytes hold both slots whole (a start sets aside a file that does not).
 bool SavedGamesWhole(const std::string& bytes);
 /// The slot a save writes beside the new one when there is no file yet: a 50-piece game of
@@ -61,10 +61,10 @@ std::string FormatSavedGames(const SavedGames& games);
 bool IsLoadableSlot(const SavedSlot& slot);
 
 /// The load and save dialog's buttons: OK of slot 1, OK of slot 2, Cancel.
-inline constexpr Button kDialogButtons[3] = {
-    {{244, 70, 273, 84, kSlot + 1}, "OK", 255, 81},
-    {{244, 129, 273, 143, kSlot + 2}, "OK", 255, 140},
-    {{129, 168, 187, 184, kDone}, "Cancel", 140, 180},
+inline constexpr input::Button kDialogButtons[3] = {
+    {{244, 70, 273, 84, input::kSlotOk}, "OK", 255, 81},
+    {{244, 129, 273, 143, input::kSlotOk + 1}, "OK", 255, 140},
+    {{129, 168, 187, 184, input::kDone}, "Cancel", 140, 180},
 };
 
 /// mode 1 loads, mode 2 saves.

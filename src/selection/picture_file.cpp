@@ -14,7 +14,7 @@
 #include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
-#include "shell/title.hpp"
+#include "selection/selection_state.hpp"
 
 namespace selection {
 
@@ -119,12 +119,12 @@ void ReadPalette(const std::string& fileName, long p, int n, bool tickMusic) {
 void ShowPicture() {
     static const char* const kPuzzleFiles[4] = {"Puzzle1.v~l", "Puzzle2.v~l", "Puzzle3.v~l",
                                                 "Puzzle4.v~l"};
-    input::MouseCommand(2);
-    const int picture = puzzle::game.CurrentPicture;
+    input::HidePointer();
+    const int picture = state.CurrentPicture;
     if (picture >= 0 && picture <= 3) {
         LoadPicture(kPuzzleFiles[picture]);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 void LoadPicture(const std::string& fileName) {
@@ -139,7 +139,7 @@ void LoadPicture(const std::string& fileName) {
 void TileBackground() {
     for (int x = 9; x <= 234; x += 75) {
         for (int y = 0; y <= 161; y += 23) {
-            graphics::PutBlock(x, y, shell::titleArt.DialogTile, graphics::kPset);
+            graphics::PutBlock(x, y, titleArt.DialogTile, graphics::kPset);
         }
     }
 }

@@ -17,10 +17,11 @@ enum class PictureProblem { None, TooShort, TooLarge };
 
 /// Copies the data block of a picture file's bytes into the buffer; a block that the bytes cut
 /// short or that is larger than the buffer leaves the buffer as it was.
-PictureProblem CopyImageBytes(std::span<const uint8_t> bytes, std::span<uint8_t> buffer);
+[[nodiscard]] PictureProblem CopyImageBytes(std::span<const uint8_t> bytes,
+                                            std::span<uint8_t> buffer);
 /// Reads n palette entries at byte offset p of a picture file's bytes into `TargetPalette`
 /// 0..n - 1, the music ticking between entries when asked; false when the bytes end first.
-bool PaletteFromBytes(std::span<const uint8_t> bytes, long p, int n, bool tickMusic);
+[[nodiscard]] bool PaletteFromBytes(std::span<const uint8_t> bytes, long p, int n, bool tickMusic);
 
 /// Copies the file's data block into the buffer; a file that is missing, short, or larger than
 /// the buffer ends the program with a message naming it.

@@ -47,7 +47,7 @@ void DarkenPicture() {
     music::KeyOffChannels();
     music::ResetFmChip();
     music::state.SoundOff = 1;  // nothing below plays music
-    input::MouseCommand(2);
+    input::HidePointer();
     DarkenPicture();
     graphics::FillBox(67, 110, 250, 195, 0);
     for (int line = 0; line < 6; ++line) {

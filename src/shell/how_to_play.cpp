@@ -16,8 +16,8 @@
 #include "music/music_state.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 #include "selection/picture_file.hpp"
+#include "shell/shell_state.hpp"
 
 namespace shell {
 namespace {
@@ -27,7 +27,6 @@ using graphics::kClickToContinue;
 using graphics::TextLine;
 
 using graphics::DrawText;
-using puzzle::game;
 
 constexpr TextLine kOverview[] = {
     {"Overview Of Tessal II", 70, 5, 1, 3, 3, 75},
@@ -101,8 +100,8 @@ input::MouseReading ReadPointer() {
 
 // Screen 1: what the game is.
 void OverviewScreen() {
-    game.TutorialStep = 0;
-    input::MouseCommand(2);
+    state.TutorialStep = 0;
+    input::HidePointer();
     graphics::ClearScreen();
     graphics::LoadTiledScreenPalette({{9, 8, 4}, {8, 7, 3}, {7, 6, 2}, {6, 5, 1}});
     selection::TileBackground();
@@ -113,6 +112,7 @@ void OverviewScreen() {
 
 // The puzzle box of the play screen with a rim, bevelled corners and loose pieces inside.
 void DrawMockPuzzleBox() {
+    puzzle::GameState& game = puzzle::game;
     game.TextColour = 209;
     game.PromptColour = 207;
     const int rim = game.TextColour, edge = game.PromptColour;
@@ -157,7 +157,7 @@ void DrawDemonstration() {
     DrawText(std::string("puzzle box ") + static_cast<char>(24), 136, 139, 1, 1, 8, 200);
     DrawText("puzzle area", 130, 189, 1, 1, 8, 200);
     graphics::SetDacColor(15, 60, 60, 60);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // Step 1: a piece was taken from the box and waits in the Pieces frame.
@@ -169,7 +169,7 @@ void PieceTaken() {
 // Step 2: the Pieces frame was clicked; the piece follows the mouse until the button is let go.
 void DragPiece(DropCorner& drop) {
     puzzle::Board& b = puzzle::board;
-    input::MouseCommand(2);
+    input::HidePointer();
     // Screen x 10..279, y 142..168: the 31 x 31 piece stays inside the mock puzzle area.
     input::SetMouseRange(19, 142, 558, 168);
     input::SetMousePos(300, 150);
@@ -199,7 +199,7 @@ void DragPiece(DropCorner& drop) {
     graphics::FillBox(8, 73, 320, 84, 1);
     DrawText("To put a piece back into the puzzle box,", 8, 68, 1, 1, 8, 130);
     DrawText("click on the piece with the right button", 8, 78, 1, 1, 8, 130);
-    input::MouseCommand(1);
+    input::ShowPointer();
 }
 
 // Step 3: a right click on the dropped piece puts it back. Only the inside counts, not the
@@ -214,7 +214,7 @@ void PutPieceBack(const DropCorner& drop) {
             break;
         }
     }
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::PutBlock(drop.x, drop.y, UnderDemoPiece(), graphics::kPset);
     graphics::FillBox(0, 68, 320, 199, 0);
     DrawText("When the piece fits correctly,", 32, 98, 1, 1, 8, 200);
@@ -258,25 +258,25 @@ void HowToPlayScreens() {
         music::TickIfOn();
         // No button latch: a held button keeps testing, so one press can take the piece from
         // the box and, still held, pick it up from the Pieces frame.
-        const int16_t old = game.TutorialStep;
-        switch (game.TutorialStep) {
+        const int16_t old = state.TutorialStep;
+        switch (state.TutorialStep) {
         case 0:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(kDemoBoxSpot);
+                input::CheckHotSpot(kDemoBoxSpot);
             }
             break;
         case 1:
             if (mouse.left != 0) {
-                puzzle::CheckHotSpot(kDemoFrameSpot);
+                input::CheckHotSpot(kDemoFrameSpot);
             }
             break;
         case 2:
         case 3:
-        case 4: ++game.TutorialStep; break;
+        case 4: ++state.TutorialStep; break;
         default: break;
         }
-        if (game.TutorialStep == old + 1) {
-            switch (game.TutorialStep) {
+        if (state.TutorialStep == old + 1) {
+            switch (state.TutorialStep) {
             case 1: PieceTaken(); break;
             case 2: DragPiece(drop); break;
             case 3: PutPieceBack(drop); break;
@@ -293,10 +293,10 @@ void HowToPlayScreens() {
             // left the drag's narrow range in force after an Esc during the drag; either left
             // the title screen with a lost or trapped pointer. The pointer is hidden once and
             // the full range given back.
-            if (game.TutorialStep <= 2) {
-                input::MouseCommand(2);
+            if (state.TutorialStep <= 2) {
+                input::HidePointer();
             }
-            if (game.TutorialStep == 2) {
+            if (state.TutorialStep == 2) {
                 input::SetMouseRange(0, 0, 636, 198);
             }
             graphics::ClearScreen();
@@ -304,6 +304,12 @@ void HowToPlayScreens() {
             return;
         }
     }
+}
+
+void TakeDemoPiece() {
+    ++state.TutorialStep;
+    graphics::GetBlock(50, 10, 80, 40, DemoPiece());
+    graphics::PutBlock(263, 109, DemoPiece(), graphics::kPset);
 }
 
 }  // namespace shell

@@ -2,14 +2,16 @@
 // The overview and how-to-play screens with the hands-on demonstration.
 #pragma once
 
-#include "puzzle/hotspots.hpp"
+#include "input/hot_spot.hpp"
 
 namespace shell {
 
 /// The demonstration's spots: its puzzle box, then its Pieces frame.
-inline constexpr puzzle::HotSpot kDemoBoxSpot = {158, 105, 225, 135, puzzle::kDemoTakePiece};
-inline constexpr puzzle::HotSpot kDemoFrameSpot = {261, 108, 294, 141, puzzle::kDemoNext};
+inline constexpr input::HotSpot kDemoBoxSpot = {158, 105, 225, 135, input::kDemoTakePiece};
+inline constexpr input::HotSpot kDemoFrameSpot = {261, 108, 294, 141, input::kDemoNext};
 
 void HowToPlayScreens();
+/// The demonstration's hot-spot action: a copy of its piece goes to its Pieces frame.
+void TakeDemoPiece();
 
 }  // namespace shell

@@ -4,8 +4,8 @@
 
 namespace shell {
 
-TitleArt titleArt;
+ShellState state;
 
-void ResetShell() { titleArt = TitleArt{}; }
+void ResetShell() { state = ShellState{}; }
 
 }  // namespace shell

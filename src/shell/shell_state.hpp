@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the game shell keeps: the title art.
+// What the game shell keeps: the step of the how-to-play demonstration.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace shell {
 
-/// The title art, loaded each time the title screen is drawn.
-struct TitleArt {
-    std::array<uint8_t, 8436 * 2> TitlePicture{};
-    std::array<uint8_t, 843 * 2> TitleTile{};
-    std::array<uint8_t, 1374 * 2> DialogTile{};
+struct ShellState {
+    /// How far the player has come in the how-to-play demonstration.
+    int16_t TutorialStep = 0;
 };
-extern TitleArt titleArt;
+extern ShellState state;
 
 /// As it is before the title screen is first drawn.
 void ResetShell();

@@ -7,15 +7,17 @@
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
 #include "halloffame/hall_of_fame.hpp"
+#include "input/hot_spot.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/fm_driver.hpp"
 #include "music/music_state.hpp"
 #include "music/song.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
 #include "puzzle/play.hpp"
 #include "selection/choosers.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/farewell.hpp"
 #include "shell/how_to_play.hpp"
 #include "shell/storage.hpp"
@@ -24,8 +26,6 @@
 
 namespace shell {
 namespace {
-
-using puzzle::game;
 
 void StartUp() {
     graphics::ClearScreen();
@@ -70,25 +70,25 @@ void ClearGameStorage() {
 
 // Carries out the highlighted item; returns true when a new title cycle must start.
 bool CarryOut(int item) {
-    if (item < 5) {
+    if (item < kGetOuttaHere) {
         graphics::FadeOut(255);
     }
     DiscardTitleArt();
     switch (item) {
-    case 1:
-        input::MouseCommand(2);
+    case kBeginGame:
+        input::HidePointer();
         selection::ChoosePicture();
-        if (game.BackToMenu == 1) {
+        if (input::flags.BackToMenu == 1) {
             return true;
         }
         puzzle::PlayPuzzle();
         ClearGameStorage();
         graphics::FadeOut(255);
         return true;
-    case 2: HowToPlayScreens(); break;
-    case 3: halloffame::ShowHallOfFame(1); break;
-    case 4: WhatsNewScreen(); break;
-    default: FarewellScreen();
+    case kHowToPlay: HowToPlayScreens(); break;
+    case kHallOfFameItem: halloffame::ShowHallOfFame(1); break;
+    case kWhatsNew: WhatsNewScreen(); break;
+    default: FarewellScreen();  // kGetOuttaHere
     }
     DrawTitleScreen();
     return false;
@@ -106,21 +106,21 @@ void MainMenuLoop() {
         if (mouse.left == 0) {
             in.ButtonLatch = 0;
         }
-        for (const puzzle::HotSpot& s : kMenuSpots) {
-            puzzle::CheckHotSpot(s);
+        for (const input::HotSpot& s : kMenuSpots) {
+            input::CheckHotSpot(s);
         }
         music::TickIfOn();
-        if (mouse.left != 0 && in.ButtonLatch == 0 && game.MenuState > 0) {
-            if (CarryOut(game.MenuState)) {
+        if (mouse.left != 0 && in.ButtonLatch == 0 && input::flags.MenuState > 0) {
+            if (CarryOut(input::flags.MenuState)) {
                 return;
             }
         }
-        if (game.OverHotSpot == 0 && game.MenuState > 0) {
-            puzzle::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY,
-                                 puzzle::kTitleItem);
-            game.MenuState = 0;
+        if (input::flags.OverHotSpot == 0 && input::flags.MenuState > 0) {
+            input::CheckHotSpot(in.PointerX, in.PointerY, in.PointerX, in.PointerY,
+                                input::kTitleItem);
+            input::flags.MenuState = 0;
         }
-        game.OverHotSpot = 0;
+        input::flags.OverHotSpot = 0;
         if (mouse.left != 0) {
             in.ButtonLatch = 1;
         }
@@ -128,16 +128,16 @@ void MainMenuLoop() {
 }
 
 void TitleCycle() {
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
-    game.CurrentPicture = 0;
-    game.SizeIndex = 0;
-    game.BackToMenu = 0;
+    selection::state.CurrentPicture = 0;
+    selection::state.SizeIndex = 0;
+    input::flags.BackToMenu = 0;
     LoadTitleSong();
     graphics::SetGraphicsMode();
     DrawTitleScreen();
     input::SetMouseRange(0, 0, 636, 198);
-    input::MouseCommand(1);
+    input::ShowPointer();
     MainMenuLoop();
 }
 
@@ -157,7 +157,7 @@ int RunGame() {
 [[noreturn]] void QuitProgram() {
     music::KeyOffChannels();
     music::ResetFmChip();
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     FarewellScreen();
 }

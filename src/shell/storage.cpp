@@ -7,6 +7,7 @@
 #include "input/input_state.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/shell_state.hpp"
 
 namespace shell {
@@ -16,6 +17,7 @@ void CreateStorage() {
     input::ResetInput();
     music::ResetMusic();
     puzzle::ResetGameState();
+    selection::ResetSelection();
     halloffame::ResetHallOfFame();
     ResetShell();
 }

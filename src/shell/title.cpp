@@ -5,13 +5,16 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
-#include "puzzle/game_state.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 
 namespace shell {
 
 namespace {
+
+using selection::titleArt;
 
 struct MenuItemText {
     const char* text;
@@ -46,14 +49,31 @@ void DrawTitleScreen() {
     graphics::PutBlock(200, 80, titleArt.TitleTile, graphics::kPset);
     graphics::FadeIn(255);
     input::SetMousePos(300, 50);
-    puzzle::game.MenuState = 0;
+    input::flags.MenuState = 0;
     for (const MenuItemText& item : kMenu) {
         graphics::DrawText(item.text, item.shadowX, item.shadowY, 1, 1, 5, 0);
     }
     for (const MenuItemText& item : kMenu) {
         graphics::DrawText(item.text, item.x, item.y, 1, 1, 5, item.colour);
     }
-    input::MouseCommand(1);
+    input::ShowPointer();
+}
+
+void HighlightTitleItem(int item) {
+    input::flags.OverHotSpot = 1;
+    if (item == input::flags.MenuState) {
+        return;
+    }
+    for (int i = 251; i <= 255; ++i) {
+        graphics::DacIndex(i);
+        for (int k = 1; k <= 3; ++k) {
+            graphics::DacData(graphics::palette.TargetPalette[i][k]);
+        }
+    }
+    if (item > 0) {
+        graphics::SetDacColor(static_cast<float>(250 + item), 61, 61, 61);
+    }
+    input::flags.MenuState = static_cast<int16_t>(item);
 }
 
 void DiscardTitleArt() {

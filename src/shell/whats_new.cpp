@@ -74,7 +74,7 @@ void ShowPage(std::span<const TextLine> lines) {
 }  // namespace
 
 void WhatsNewScreen() {
-    input::MouseCommand(2);
+    input::HidePointer();
     graphics::ClearScreen();
     graphics::LoadTiledScreenPalette({{10, 5, 0}, {9, 4, 0}, {8, 3, 0}, {7, 2, 0}});
     ShowPage(kComingGames);

@@ -32,6 +32,7 @@
 #include "puzzle/saved_game.hpp"
 #include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 
 namespace fuzz {
 namespace {
@@ -132,8 +133,8 @@ void LinkPuzzlePictures() {
 void StartRunningGame() {
     puzzle::ResetGameState();
     input::state = {};
-    puzzle::game.CurrentPicture = 2;
-    puzzle::game.SizeIndex = 0;
+    selection::state.CurrentPicture = 2;
+    selection::state.SizeIndex = 0;
     puzzle::SetPuzzleSize(0);
     const int pieces[3] = {7, 19, 33};
     for (int level = 1; level <= 3; ++level) {
@@ -247,9 +248,9 @@ Outcome FuzzPicture(const uint8_t* data, std::size_t size) {
             any = Outcome::Loaded;
         }
     }
-    // The title palette and a puzzle palette.
-    selection::PaletteFromBytes(bytes, 16871, 256, false);
-    selection::PaletteFromBytes(bytes, 45455, 251, false);
+    // The title palette and a puzzle palette; bytes too short for them are no fault.
+    static_cast<void>(selection::PaletteFromBytes(bytes, 16871, 256, false));
+    static_cast<void>(selection::PaletteFromBytes(bytes, 45455, 251, false));
     return any;
 }
 
@@ -276,7 +277,7 @@ Outcome FuzzBestTimes(const uint8_t* data, std::size_t size) {
             "the best times do not write back what was read");
     // The times as the choosers and the hall of fame show them, whatever their values.
     for (int picture = 0; picture < 4; ++picture) {
-        puzzle::game.CurrentPicture = static_cast<int16_t>(picture);
+        selection::state.CurrentPicture = static_cast<int16_t>(picture);
         selection::DrawBestTimesPanel();
     }
     for (int k = 1; k <= 80; ++k) {
@@ -334,10 +335,10 @@ Outcome FuzzSavedGameLoad(const uint8_t* data, std::size_t size) {
     Require(problem.empty(), problem.c_str());
     if (loadable) {
         Require(puzzle::board.PieceCount == games.slot[slot].header.pieceCount &&
-                    puzzle::game.CurrentPicture == games.slot[slot].header.picture,
+                    selection::state.CurrentPicture == games.slot[slot].header.picture,
                 "a loadable slot was not loaded");
     } else {
-        Require(puzzle::board.PieceCount == 50 && puzzle::game.CurrentPicture == 2 &&
+        Require(puzzle::board.PieceCount == 50 && selection::state.CurrentPicture == 2 &&
                     puzzle::board.Level[33] == 3,
                 "a slot that cannot be loaded changed the game");
     }
@@ -351,7 +352,7 @@ Outcome FuzzSavedGameSave(const uint8_t* data, std::size_t size) {
     WriteInput(puzzle::kSavedGameFile, data, size);
     const int slot = size > 0 && data[size - 1] % 2 == 1 ? 2 : 1;
     puzzle::SavedGames before;
-    puzzle::ReadSavedGames(before);
+    static_cast<void>(puzzle::ReadSavedGames(before));  // what it cannot read stays empty
     Require(RunDialog(2, slot) == Outcome::Loaded, "the save dialog ended the program");
     std::ifstream in(puzzle::kSavedGameFile, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,7 +2,8 @@
 // Golden screens: runs one script through tessal2-replay in a fresh game folder and compares
 // the shot it takes with the reference picture kept in tests/golden/want/.
 //
-//   golden_check --replay EXE --data DIR --files DIR --script FILE --want FILE --out DIR
+//   golden_check --replay EXE --data DIR --files DIR --routes DIR --script FILE --want FILE
+//                --out DIR
 //
 // The script names its shot got.png. Lines of the script that start with one of these
 // comments set up the run:
@@ -11,6 +12,10 @@
 //                         the game folder has no NAME)
 //   # status: N           the exit status the run must end with (100 unless given: the
 //                         script ran out while the game was still going)
+//   # route: NAME         the steps of the routes folder's NAME.txt, played here (a route may
+//                         begin with a route of its own): the way from the title that many
+//                         screens share
+// The script as played, its routes in place, is the output folder's script.txt.
 // The frame's palette indices and the DAC's palette are both compared. On a mismatch the
 // output folder holds got.png, want.png and diff.png (differing pixels in red over a dimmed
 // copy of the reference), and the first differing pixel is named. With TESSAL_GOLDEN_UPDATE=1
@@ -141,6 +146,31 @@ bool ReadSetup(const fs::path& script, Setup& setup, std::string& error) {
     return true;
 }
 
+// The script's lines with each route line replaced by the route's own, routes within routes
+// too (a few deep at most).
+bool ExpandRoutes(const fs::path& script, const fs::path& routes, int depth, std::string& text,
+                  std::string& error) {
+    std::ifstream in(script);
+    if (!in) {
+        error = "cannot read " + script.string();
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string hash, key, name;
+        words >> hash >> key >> name;
+        if (hash != "#" || key != "route:") {
+            text += line + "\n";
+        } else if (name.empty() || depth >= 4) {
+            error = "a route line needs a name, and routes go at most four deep: " + line;
+            return false;
+        } else if (!ExpandRoutes(routes / (name + ".txt"), routes, depth + 1, text, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs the replay in the folder; its output goes to replay.log there.
 int RunReplay(const fs::path& replay, const fs::path& folder, const Setup& setup,
               const fs::path& script) {
@@ -176,7 +206,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path replay, data, files, script, want, out;
+    fs::path replay, data, files, routes, script, want, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const fs::path value = argv[i + 1];
@@ -186,6 +216,8 @@ int main(int argc, char** argv) {
             data = value;
         } else if (key == "--files") {
             files = value;
+        } else if (key == "--routes") {
+            routes = value;
         } else if (key == "--script") {
             script = value;
         } else if (key == "--want") {
@@ -196,14 +228,14 @@ int main(int argc, char** argv) {
             return Fail("unknown option " + key);
         }
     }
-    if (replay.empty() || data.empty() || files.empty() || script.empty() || want.empty() ||
-        out.empty()) {
-        return Fail("usage: golden_check --replay EXE --data DIR --files DIR --script FILE "
-                    "--want FILE --out DIR");
+    if (replay.empty() || data.empty() || files.empty() || routes.empty() || script.empty() ||
+        want.empty() || out.empty()) {
+        return Fail("usage: golden_check --replay EXE --data DIR --files DIR --routes DIR "
+                    "--script FILE --want FILE --out DIR");
     }
     Setup setup;
-    std::string error;
-    if (!ReadSetup(script, setup, error)) {
+    std::string error, played;
+    if (!ReadSetup(script, setup, error) || !ExpandRoutes(script, routes, 0, played, error)) {
         return Fail(error);
     }
 
@@ -221,7 +253,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int status = RunReplay(fs::absolute(replay), out, setup, fs::absolute(script));
+    const fs::path playedPath = fs::absolute(out / "script.txt");
+    std::ofstream(playedPath) << played;
+    const int status = RunReplay(fs::absolute(replay), out, setup, playedPath);
     if (status != setup.status) {
         return Fail("the run ended with status " + std::to_string(status) + ", not " +
                     std::to_string(setup.status) + "; see " + (out / "replay.log").string());

@@ -10,11 +10,13 @@
 
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
+#include "halloffame/halloffame_state.hpp"
 #include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
@@ -31,7 +33,6 @@ protected:
         halloffame::ranking = {};
         halloffame::hall = {};
     }
-    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 void SetEntry(int index, int16_t time, const char* initials) {
@@ -168,7 +169,7 @@ protected:
         }
         old = halloffame::EncodeBestTimes();
         folder.Write("ptimes.vl!", old);
-        puzzle::game.CurrentPicture = 2;
+        selection::state.CurrentPicture = 2;
         puzzle::board.PieceCount = 450;
         puzzle::board.StartTime = static_cast<int32_t>(platform::headless::Now()) - seconds;
     }
@@ -182,8 +183,8 @@ TEST_F(FinishedGameTest, TimeThatMadeTheTableIsWrittenWithItsInitials) {
                                       [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(halloffame::hall.FinishTime, 40);
-    EXPECT_EQ(puzzle::game.HallPicture, 2);
-    EXPECT_EQ(puzzle::game.HallTab, 3);
+    EXPECT_EQ(halloffame::hall.HallPicture, 2);
+    EXPECT_EQ(halloffame::hall.HallTab, 3);
     best = {};
     halloffame::ReadBestTimes();
     const int base = halloffame::BestTimesIndex(2, 3, 0);
@@ -239,13 +240,13 @@ TEST_F(FinishedGameTest, AVeryLongGameCountsAs32767Seconds) {
 }
 
 TEST_F(HallOfFameTest, ViewFromTheMainMenuOpensAtTheFirstPictureAndTab) {
-    puzzle::game.HallPicture = 3;
-    puzzle::game.HallTab = 2;
+    halloffame::hall.HallPicture = 3;
+    halloffame::hall.HallTab = 2;
     const int status =
         RunUnderScript("wait 0.2\nkey Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(1); });
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(puzzle::game.HallPicture, 0);
-    EXPECT_EQ(puzzle::game.HallTab, 0);
+    EXPECT_EQ(halloffame::hall.HallPicture, 0);
+    EXPECT_EQ(halloffame::hall.HallTab, 0);
 }
 
 }  // namespace
@@ -306,8 +307,8 @@ TEST_F(FinishedGameTest, TimeOffTheTableHighlightsNothing) {
         "key Esc\nwait 0.5\n", [] { halloffame::ShowHallOfFame(2); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(highlighted, 0);
-    EXPECT_EQ(puzzle::game.HallPicture, 2);
-    EXPECT_EQ(puzzle::game.HallTab, 3);
+    EXPECT_EQ(halloffame::hall.HallPicture, 2);
+    EXPECT_EQ(halloffame::hall.HallTab, 3);
 }
 
 TEST_F(FinishedGameTest, FailedWriteSaysSoOnTheScreen) {
@@ -335,16 +336,16 @@ TEST_F(HallOfFameTest, PreviousAndNextStopAtTheEndsAndTabsChooseTheSize) {
     const int status = RunWithCheck(
         script,
         [&] {
-            picture = puzzle::game.HallPicture;
-            tab = puzzle::game.HallTab;
+            picture = halloffame::hall.HallPicture;
+            tab = halloffame::hall.HallTab;
         },
         "click 70 177\nclick 70 177\nclick 70 177\nclick 70 177\nclick 170 177\nwait 0.5\n",
         [] { halloffame::ShowHallOfFame(1); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(picture, 2);
     EXPECT_EQ(tab, 3);
-    EXPECT_EQ(puzzle::game.HallPicture, 0);  // Previous four times from 2 stops at 0
-    EXPECT_EQ(puzzle::game.HallExit, 1);
+    EXPECT_EQ(halloffame::hall.HallPicture, 0);  // Previous four times from 2 stops at 0
+    EXPECT_EQ(halloffame::hall.HallExit, 1);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(WaitsTest, AButtonHeldWhenTheWaitBeginsMustComeUpFirst) {
         double endedAt = -1;
         const int status = RunUnderScript(c.script, [&] {
             input::WaitForClick();
-            endedAt = platform::headless::Now() - 43200;
+            endedAt = platform::headless::Now() - platform::headless::kNoon;
         });
         if (c.endsAt < 0) {
             EXPECT_EQ(status, 100);
@@ -87,8 +87,8 @@ TEST_F(WaitsTest, TheRightButtonDoesNotEndTheWait) {
         endedAt = platform::headless::Now();
     });
     EXPECT_EQ(status, -1);  // returned by itself, before the script ran out
-    EXPECT_GT(endedAt - 43200, 1.0);
-    EXPECT_LT(endedAt - 43200, 1.01);
+    EXPECT_GT(endedAt - platform::headless::kNoon, 1.0);
+    EXPECT_LT(endedAt - platform::headless::kNoon, 1.01);
 }
 
 }  // namespace

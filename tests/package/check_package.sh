@@ -90,6 +90,7 @@ for program in tessal2 tessal2-replay tessal2-picture; do
     said=$("$usr/games/$program" --version)
     [[ "$said" == "$program $version" ]] || fail "$program --version says $said"
 done
+"$usr/games/tessal2" --help | grep -q 'see man tessal2' || fail "tessal2 --help names no manual"
 
 step "the game starts from its desktop entry in a window, sets up the player's folder and ends"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")

@@ -22,7 +22,7 @@ using testing_support::GameFolder;
 // Each test puts the real calls back at the end.
 class SafeFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
+    testing_support::ScopedFileCalls fileCallsOfThisTest_;
 };
 
 // A disk that takes a third of each write (at least one byte).

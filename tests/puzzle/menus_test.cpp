@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen's File and Options menus: tracking while the button is held, the release,
 // the quit and restart questions, See Puzzle and the sound switch.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "graphics/text.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
+#include "selection/selection_state.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -39,7 +43,7 @@ protected:
     }
     // The picture chooser hands over with the pointer shown.
     static void Play() {
-        input::MouseCommand(1);
+        input::ShowPointer();
         puzzle::PlayPuzzle();
     }
     testing_support::GameFolder folder_;
@@ -54,7 +58,7 @@ TEST_F(MenuTest, FileMenuFollowsTheHeldButtonAndClosesOffThePanel) {
         before = Region(3, 9, 73, 51);
     });
     steps.Then("move 30 5\ndown left\nwait 0.05").Do([&] {
-        EXPECT_EQ(game.MenuState, 1);
+        EXPECT_EQ(input::flags.MenuState, 1);
         EXPECT_EQ(game.MenuItem, -1);
         for (int k = 0; k < 4; ++k) {
             opened[k] = FileStrip(k);
@@ -79,19 +83,19 @@ TEST_F(MenuTest, FileMenuFollowsTheHeldButtonAndClosesOffThePanel) {
         }
     });
     steps.Then("up left\nwait 0.05").Do([&] {
-        EXPECT_EQ(game.MenuState, 0);
+        EXPECT_EQ(input::flags.MenuState, 0);
         EXPECT_EQ(Region(3, 9, 73, 51), before);
         EXPECT_EQ(Pixel(40, 75), 0);  // no question came up
-        EXPECT_EQ(game.BackToMenu, 0);
+        EXPECT_EQ(input::flags.BackToMenu, 0);
     });
     // The same with the Options menu.
     steps.Then("move 100 5\ndown left\nwait 0.05\nmove 100 18\nwait 0.05").Do([] {
-        EXPECT_EQ(game.MenuState, 2);
+        EXPECT_EQ(input::flags.MenuState, 2);
         EXPECT_EQ(game.MenuItem, 0);
     });
     steps.Then("move 100 26\nwait 0.05").Do([] { EXPECT_EQ(game.MenuItem, 1); });
     steps.Then("move 100 60\nwait 0.05\nup left\nwait 0.05").Do([] {
-        EXPECT_EQ(game.MenuState, 0);
+        EXPECT_EQ(input::flags.MenuState, 0);
         EXPECT_EQ(game.SeePuzzleShown, 0);
         EXPECT_EQ(music::state.SoundOff, 0);
     });
@@ -119,17 +123,31 @@ TEST_F(MenuTest, QuitQuestionCancelledThenConfirmed) {
             EXPECT_TRUE(play_steps::ShowsPiece(a, 100, 100));
             EXPECT_TRUE(play_steps::ShowsPiece(b, 200, 120));
             EXPECT_EQ(puzzle::CountOut(), 2);
-            EXPECT_EQ(game.MenuState, 0);
+            EXPECT_EQ(input::flags.MenuState, 0);
         })
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 42\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5")
         .Do([&farewellShown] {
-            // The farewell screen is on, and the click on OK has not ended it.
-            EXPECT_EQ(music::state.SoundOff, 1);
+            // The farewell is on, and the click on OK has not ended it: its message alone on a
+            // cleared screen, upright in colour 252 and slanted in 251, with no pointer.
+            std::set<int> colours;
+            for (int y = 0; y < platform::kScreenHeight; ++y) {
+                for (int x = 0; x < platform::kScreenWidth; ++x) {
+                    colours.insert(Pixel(x, y));
+                }
+            }
+            EXPECT_EQ(colours, (std::set<int>{0, 251, 252}));
+            EXPECT_EQ(Pixel(40, 75), 0);  // the question is gone
+            EXPECT_FALSE(platform::PointerVisible());
             farewellShown = true;
         })
         .Then("click 10 10\nwait 0.5");
-    EXPECT_EQ(steps.Run(Play), 0);
+    // With the font, so that the farewell's message shows.
+    EXPECT_EQ(steps.Run([] {
+        graphics::LoadFont();
+        Play();
+    }),
+              0);
     EXPECT_TRUE(farewellShown);
 }
 
@@ -171,7 +189,7 @@ TEST_F(MenuTest, KeysTypedWhereNoKeysAreReadAreDroppedThere) {
     Steps steps;
     steps.ChooseSize(0).Then(restart + "key Esc\nwait 0.2\nclick 130 100\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), -1);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
     EXPECT_EQ(input::ReadKey(), "");
     // Quit confirmed: the farewell waits for a click of its own, not for a key typed before.
     testing_support::ResetEverything();
@@ -191,7 +209,7 @@ TEST_F(MenuTest, RestartConfirmedEndsTheGame) {
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 34\nwait 0.05\nup left\nwait 0.2")
         .Then("click 130 100\nwait 0.5");
     EXPECT_EQ(steps.Run(Play), -1);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
 }
 
 TEST_F(MenuTest, SaveStoresTheClockTheMenuStoppedAt) {
@@ -207,7 +225,7 @@ TEST_F(MenuTest, SaveStoresTheClockTheMenuStoppedAt) {
     const std::size_t from = text.find("\r\n") + 2;
     EXPECT_GE(shown, 3);
     EXPECT_EQ(text.substr(from, text.find("\r\n", from) - from),
-              std::to_string(game.CurrentPicture) + ",50,0," + std::to_string(shown));
+              std::to_string(selection::state.CurrentPicture) + ",50,0," + std::to_string(shown));
 }
 
 TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
@@ -237,7 +255,7 @@ TEST_F(MenuTest, SeePuzzleShowsTheWholePictureUntilThePress) {
         .Then("wait 0.5\nmove 30 5\ndown left\nwait 0.05")
         .Do([&] {
             EXPECT_EQ(game.SeePuzzleShown, 0);
-            EXPECT_EQ(game.MenuState, 0);
+            EXPECT_EQ(input::flags.MenuState, 0);
         })
         .Then("up left\nwait 0.05")
         .Do([&] {

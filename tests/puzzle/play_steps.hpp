@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
@@ -72,13 +73,20 @@ inline bool ShowsPiece(int p, int x, int y) {
     return true;
 }
 
-/// Where a drop leaves the pointer: the piece's centre, held in the drag range, which is still
-/// set when the pointer is put there.
-inline std::pair<int, int> PointerAfterDrop(int p) {
-    const puzzle::PuzzleSize& size = puzzle::kPuzzleSizes[puzzle::game.SizeIndex];
-    const int x = 2 * puzzle::board.PosX[p] + puzzle::board.PieceWidth;
-    const int y = puzzle::board.PosY[p] + puzzle::board.PieceHeight / 2;
-    return {std::min<int>(x, size.dragXMax), std::min<int>(y, size.dragYMax)};
+/// The game's four sizes as its table of sizes gives them: a piece's width and height in
+/// pixels, and the highest place of the drag range (horizontal in driver units).
+struct SizeNumbers {
+    int width, height, dragXMax, dragYMax;
+};
+inline constexpr SizeNumbers kSizeNumbers[4] = {
+    {30, 30, 558, 162}, {20, 15, 578, 177}, {15, 15, 588, 177}, {10, 10, 598, 182}};
+
+/// Where a drop of a piece at (x, y) leaves the pointer, in driver units: the piece's centre,
+/// held in the drag range, which is still set when the pointer is put there.
+inline std::pair<int, int> PointerAfterDrop(int x, int y) {
+    const SizeNumbers& size = kSizeNumbers[selection::state.SizeIndex];
+    return {std::min(2 * x + size.width, size.dragXMax),
+            std::min(y + size.height / 2, size.dragYMax)};
 }
 
 /// Whether every pixel of the rectangle has colour c.

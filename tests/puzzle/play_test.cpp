@@ -8,6 +8,7 @@
 #include "graphics/text.hpp"
 
 #include "halloffame/best_times.hpp"
+#include "input/input_state.hpp"
 #include "input/mouse.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/board.hpp"
@@ -15,6 +16,7 @@
 #include "puzzle/play.hpp"
 #include "puzzle/play_steps.hpp"
 #include "puzzle/saved_game.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/startup.hpp"
 #include "support/test_machine.hpp"
 
@@ -31,11 +33,11 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         folder_.CopyAllData();
-        game.ChosenPicture = 1;
+        selection::state.ChosenPicture = 1;
     }
     // The picture chooser hands over with the pointer shown.
     static void Play() {
-        input::MouseCommand(1);
+        input::ShowPointer();
         puzzle::PlayPuzzle();
     }
     testing_support::GameFolder folder_;
@@ -46,7 +48,7 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
     Steps steps;
     steps.ChooseSize(0).Do([] {
         EXPECT_EQ(board.PieceCount, 50);
-        EXPECT_EQ(game.CurrentPicture, 1);
+        EXPECT_EQ(selection::state.CurrentPicture, 1);
         EXPECT_EQ(puzzle::CountOut(), 0);
         EXPECT_TRUE(platform::PointerVisible());
     });
@@ -64,7 +66,8 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
                 EXPECT_TRUE(platform::PointerVisible());
                 EXPECT_TRUE(play_steps::ShowsPiece(p, puzzle::HomeX(p), puzzle::HomeY(p)));
                 // The pointer waits at the centre of the dropped piece.
-                EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
+                EXPECT_EQ(play_steps::DriverPointer(),
+                          play_steps::PointerAfterDrop(board.PosX[p], board.PosY[p]));
                 if (puzzle::HomeX(p) < 200 && puzzle::HomeY(p) < 150) {
                     EXPECT_EQ(
                         play_steps::DriverPointer(),
@@ -78,7 +81,7 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
     const int status = steps.Run(Play);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(dropped, 49);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
     EXPECT_EQ(puzzle::CountPlaced(), 50);
     const int entry = halloffame::BestTimesIndex(1, 0, 1);
     EXPECT_GT(halloffame::best.Times[entry], 10);
@@ -116,7 +119,7 @@ TEST_F(PlayTest, AFinishedGameLeavesNothingBehindForTheNext) {
 TEST_F(PlayTest, DragRangeKeepsThePieceInsideTheAreaAtEverySize) {
     for (int size = 0; size < 4; ++size) {
         testing_support::ResetEverything();
-        game.ChosenPicture = 0;
+        selection::state.ChosenPicture = 0;
         const int w = puzzle::kPuzzleSizes[size].PieceWidth;
         const int h = puzzle::kPuzzleSizes[size].PieceHeight;
         Steps steps;
@@ -254,7 +257,8 @@ TEST_F(PlayTest, APlacedPieceCanBeMovedAwayAgain) {
             const int p = board.DraggedPiece;
             EXPECT_EQ(puzzle::CountPlaced(), 0);
             EXPECT_EQ(board.PosX[p], puzzle::HomeX(p) + 6);
-            EXPECT_EQ(play_steps::DriverPointer(), play_steps::PointerAfterDrop(p));
+            EXPECT_EQ(play_steps::DriverPointer(),
+                      play_steps::PointerAfterDrop(board.PosX[p], board.PosY[p]));
         });
     EXPECT_EQ(steps.Run(Play), 100);
 }
@@ -343,7 +347,7 @@ TEST_F(PlayTest, TheFrameHandsOutOnlyThePieceItShows) {
         .Then("move 30 5\ndown left\nwait 0.05\nmove 35 18\nwait 0.05\nup left\nwait 0.5")
         .Then("click 258 77\nwait 10")
         .Do([] {
-            EXPECT_EQ(game.CurrentPicture, 3);
+            EXPECT_EQ(selection::state.CurrentPicture, 3);
             EXPECT_TRUE(play_steps::AllOfColour(262, 9, 293, 40, 0));
         })
         .Then("click 277 25\nwait 0.1")

@@ -17,6 +17,7 @@
 #include "puzzle/board.hpp"
 #include "puzzle/clock.hpp"
 #include "puzzle/game_state.hpp"
+#include "selection/selection_state.hpp"
 #include "support/steps.hpp"
 #include "support/test_machine.hpp"
 
@@ -72,8 +73,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // A running 200-piece game of picture 3, 75 seconds in, 4 pieces out, 2 of them home.
 void SetRunningGame() {
     puzzle::SetPuzzleSize(2);
-    game.SizeIndex = 2;
-    game.CurrentPicture = 3;
+    selection::state.SizeIndex = 2;
+    selection::state.CurrentPicture = 3;
     const SavedSlot running = MakeSlot(3, 200, 0, 4);
     board.PosX = running.PosX;
     board.PosY = running.PosY;
@@ -94,7 +95,6 @@ bool NoticeShown() {
 
 class SavedGameTest : public testing_support::MachineTest {
 protected:
-    void TearDown() override { platform::fileCalls = platform::SystemFileCalls(); }
 };
 
 TEST_F(SavedGameTest, HeaderLineAsTheGameWritesIt) {
@@ -179,7 +179,7 @@ TEST_F(SavedGameTest, SavingIntoSlot2KeepsSlot1Exactly) {
     EXPECT_EQ(after[55], "9,87,3");
     EXPECT_EQ(after[56], "9,102,0");
     EXPECT_EQ(board.PieceCount, 200);  // the running game is untouched
-    EXPECT_EQ(game.CurrentPicture, 3);
+    EXPECT_EQ(selection::state.CurrentPicture, 3);
 }
 
 TEST_F(SavedGameTest, SavingA50PieceGameIntoSlot1BesideA450PieceGame) {
@@ -187,7 +187,7 @@ TEST_F(SavedGameTest, SavingA50PieceGameIntoSlot1BesideA450PieceGame) {
     const SavedSlot big = MakeSlot(0, 450, 3000, 20);
     folder.Write(kFile, FileOf(MakeSlot(3, 200, 5, 1), big));
     puzzle::SetPuzzleSize(0);
-    game.CurrentPicture = 1;
+    selection::state.CurrentPicture = 1;
     board.StartTime = static_cast<int32_t>(platform::headless::Now()) - 40000;
     board.ElapsedSeconds = 32767;  // the play loop holds a very long game there
     EXPECT_EQ(RunUnderScript(kOk1, [] { puzzle::SaveLoadDialog(2); }), -1);
@@ -208,12 +208,12 @@ TEST_F(SavedGameTest, LoadingTakesUpTheStoredGame) {
     folder.Write(kFile, FileOf(MakeSlot(3, 200, 5, 1), stored));
     SetRunningGame();
     EXPECT_EQ(RunUnderScript(kOk2, [] { puzzle::SaveLoadDialog(1); }), -1);
-    EXPECT_EQ(game.CurrentPicture, 1);
+    EXPECT_EQ(selection::state.CurrentPicture, 1);
     EXPECT_EQ(board.PieceCount, 150);
     EXPECT_EQ(board.PieceWidth, 20);
     EXPECT_EQ(board.PieceHeight, 15);
     EXPECT_EQ(board.SlotWords, 210);
-    EXPECT_EQ(game.SizeIndex, 1);
+    EXPECT_EQ(selection::state.SizeIndex, 1);
     for (int n = 1; n <= 150; ++n) {
         const auto k = static_cast<std::size_t>(n);
         EXPECT_EQ(board.PosX[k], stored.PosX[k]);
@@ -238,8 +238,14 @@ struct GameSnapshot {
 };
 
 GameSnapshot Snapshot() {
-    return {game.CurrentPicture, board.PieceCount, board.PieceWidth, board.StartTime,
-            board.PosX,          board.PosY,       board.Level,      board.StackOrder};
+    return {selection::state.CurrentPicture,
+            board.PieceCount,
+            board.PieceWidth,
+            board.StartTime,
+            board.PosX,
+            board.PosY,
+            board.Level,
+            board.StackOrder};
 }
 
 struct BadFile {
@@ -480,7 +486,7 @@ TEST_F(SavedGameTest, ADamagedSlot2LeavesSlot1Usable) {
         EXPECT_EQ(RunUnderScript(kOk1, [] { puzzle::SaveLoadDialog(1); }), -1);
         platform::HandButtons(0);  // the dialog ended on the press
         EXPECT_EQ(board.PieceCount, 50);
-        EXPECT_EQ(game.CurrentPicture, 0);
+        EXPECT_EQ(selection::state.CurrentPicture, 0);
         EXPECT_EQ(puzzle::CountOut(), 10);
 
         // A save into slot 2 replaces the damage and keeps slot 1 byte for byte.

@@ -7,9 +7,11 @@
 #include "graphics/screen.hpp"
 #include "graphics/text.hpp"
 #include "halloffame/best_times.hpp"
+#include "input/input_state.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/play_steps.hpp"
 #include "selection/choosers.hpp"
+#include "selection/selection_state.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -48,43 +50,47 @@ TEST_F(ChooserTest, NextAndBackStopAtTheEndsWithoutAFade) {
     Steps steps;
     steps.Then("wait 5");
     for (int i = 0; i < 3; ++i) {
-        steps.Then(std::string(kNext) + "wait 6").Do([&] { seen.push_back(game.CurrentPicture); });
+        steps.Then(std::string(kNext) + "wait 6").Do([&] {
+            seen.push_back(selection::state.CurrentPicture);
+        });
     }
     // Next on the last picture: no fade, no redraw.
     steps.Do(remember).Then(std::string(kNext) + "wait 0.3").Do(unchanged).Do([&] {
-        EXPECT_EQ(game.CurrentPicture, 3);
+        EXPECT_EQ(selection::state.CurrentPicture, 3);
     });
     for (int i = 0; i < 3; ++i) {
-        steps.Then(std::string(kBack) + "wait 6").Do([&] { seen.push_back(game.CurrentPicture); });
+        steps.Then(std::string(kBack) + "wait 6").Do([&] {
+            seen.push_back(selection::state.CurrentPicture);
+        });
     }
     steps.Do(remember).Then(std::string(kBack) + "wait 0.3").Do(unchanged).Do([&] {
-        EXPECT_EQ(game.CurrentPicture, 0);
+        EXPECT_EQ(selection::state.CurrentPicture, 0);
     });
     steps.Then(std::string(kNext) + "wait 6\n" + kOk + "wait 1");
     EXPECT_EQ(steps.Run(selection::ChoosePicture), -1);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1, 0}));
-    EXPECT_EQ(game.ChosenPicture, 1);
-    EXPECT_EQ(game.CurrentPicture, -1);
-    EXPECT_EQ(game.BackToMenu, 0);
+    EXPECT_EQ(selection::state.ChosenPicture, 1);
+    EXPECT_EQ(selection::state.CurrentPicture, -1);
+    EXPECT_EQ(input::flags.BackToMenu, 0);
 }
 
 TEST_F(ChooserTest, OnlyAPressThatStartsOnAButtonActs) {
     Steps steps;
     steps.Then("wait 5\nmove 150 100\ndown left\nwait 0.1\nmove 102 28\nwait 0.1")
-        .Do([] { EXPECT_EQ(game.CurrentPicture, 0); })
+        .Do([] { EXPECT_EQ(selection::state.CurrentPicture, 0); })
         .Then("up left\nwait 0.1\nclick 80 28\nwait 0.1")  // between Back and OK
-        .Do([] { EXPECT_EQ(game.CurrentPicture, 0); })
+        .Do([] { EXPECT_EQ(selection::state.CurrentPicture, 0); })
         .Then(kOk)
         .Then("wait 0.5");
     EXPECT_EQ(steps.Run(selection::ChoosePicture), -1);
-    EXPECT_EQ(game.ChosenPicture, 0);
+    EXPECT_EQ(selection::state.ChosenPicture, 0);
 }
 
 TEST_F(ChooserTest, EscLeavesForTheTitleOnADarkClearedScreen) {
     Steps steps;
     steps.Then("wait 5\nkey Esc\nwait 6");
     EXPECT_EQ(steps.Run(selection::ChoosePicture), -1);
-    EXPECT_EQ(game.BackToMenu, 1);
+    EXPECT_EQ(input::flags.BackToMenu, 1);
     EXPECT_EQ(Dac(100), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(play_steps::AllOfColour(0, 0, 319, 199, 0));
 }
@@ -93,7 +99,7 @@ TEST_F(ChooserTest, BestTimesPanelShowsTheBestOfEachSizeForThePicture) {
     for (int k = 1; k <= 80; ++k) {
         halloffame::best.Times[k] = static_cast<int16_t>(k * 61);
     }
-    game.CurrentPicture = 2;
+    selection::state.CurrentPicture = 2;
     selection::DrawBestTimesPanel();
     const std::vector<int> panel = Region(235, 9, 305, 49);
     // The same four times drawn by hand: entries 41, 46, 51, 56.
@@ -104,7 +110,7 @@ TEST_F(ChooserTest, BestTimesPanelShowsTheBestOfEachSizeForThePicture) {
     EXPECT_EQ(Region(235, 9, 305, 49), panel);
     // And a panel of other times differs.
     graphics::FillBox(0, 0, 319, 199, 0);
-    game.CurrentPicture = 1;
+    selection::state.CurrentPicture = 1;
     selection::DrawBestTimesPanel();
     EXPECT_NE(Region(235, 9, 305, 49), panel);
 }
@@ -120,20 +126,20 @@ TEST_F(ChooserTest, SizeChooserStartsSmallAndTakesTheLastOption) {
     Steps first;
     first.Then("wait 0.5\nkey Esc\nwait 0.2\nclick 150 185\nwait 0.2");
     EXPECT_EQ(first.Run(selection::ChooseSize), -1);  // Esc did nothing; DONE took Small
-    EXPECT_EQ(game.SizeIndex, 0);
-    EXPECT_EQ(game.DoneFlag, 1);
+    EXPECT_EQ(selection::state.SizeIndex, 0);
+    EXPECT_EQ(input::flags.DoneFlag, 1);
 
     testing_support::ResetEverything();
     Steps second;
     second.Then("wait 0.5\nclick 150 155\nwait 0.1")
         .Then("click 150 94\nwait 0.1\nclick 20 100\nwait 0.1")  // off every option
         .Do([&] {
-            EXPECT_EQ(game.SizeIndex, 1);
+            EXPECT_EQ(selection::state.SizeIndex, 1);
             EXPECT_EQ(frameColours(), (std::vector<int>{0, 55, 0, 0}));
         })
         .Then("click 150 185\nwait 0.2");
     EXPECT_EQ(second.Run(selection::ChooseSize), -1);
-    EXPECT_EQ(game.SizeIndex, 1);
+    EXPECT_EQ(selection::state.SizeIndex, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.hpp"
 #include "puzzle/game_state.hpp"
 #include "selection/picture_file.hpp"
+#include "selection/selection_state.hpp"
 #include "shell/title.hpp"
 #include "support/test_machine.hpp"
 
@@ -123,9 +124,9 @@ TEST_F(PictureFileTest, TheBuffersOfTheGameAreTheLimits) {
     };
     const std::vector<Case> cases = {
         {65220, puzzle::buffers.PieceImages},
-        {16872, shell::titleArt.TitlePicture},
-        {1686, shell::titleArt.TitleTile},
-        {2748, shell::titleArt.DialogTile},
+        {16872, selection::titleArt.TitlePicture},
+        {1686, selection::titleArt.TitleTile},
+        {2748, selection::titleArt.DialogTile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
@@ -212,7 +213,7 @@ TEST_F(PictureFileTest, ShowPictureLoadsThePictureOfCurrentPictureOrNothing) {
     for (int picture = -1; picture <= 4; ++picture) {
         SCOPED_TRACE(picture);
         testing_support::ResetEverything();
-        puzzle::game.CurrentPicture = static_cast<int16_t>(picture);
+        selection::state.CurrentPicture = static_cast<int16_t>(picture);
         selection::ShowPicture();
         if (picture >= 0 && picture <= 3) {
             EXPECT_EQ(Pixel(10, 43), 10 * (picture + 1) + 2);
@@ -228,7 +229,7 @@ TEST_F(PictureFileTest, TheDialogTileCoversTheBackgroundWithoutGapsOrOverlaps) {
     // Each copy numbered by its place would need 32 colours; a tile of one colour whose
     // top-left pixel differs shows both the cover and the pitch.
     const std::string tile = Block(75, 23, [](int u, int v) { return (u == 0 && v == 0) ? 9 : 7; });
-    std::copy(tile.begin(), tile.end(), shell::titleArt.DialogTile.begin());
+    std::copy(tile.begin(), tile.end(), selection::titleArt.DialogTile.begin());
     selection::TileBackground();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {

@@ -6,14 +6,12 @@
 
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
-#include "info_test.hpp"
 #include "music/music_state.hpp"
 #include "platform/machine.hpp"
+#include "support/steps.hpp"
 
 namespace {
 
-using info_test::Commands;
-using info_test::Then;
 using testing_support::Dac;
 using testing_support::Pixel;
 using testing_support::RunUnderScript;
@@ -49,9 +47,9 @@ TEST_F(FarewellTest, DarkensTheWorkingValuesOfThePictureRegisters) {
     }
     graphics::FillBox(0, 0, 319, 199, 5);
 
-    Commands script;
-    Then(script, "wait 0.02\nrclick 160 100\nwait 0.02\nkey a\nwait 0.1\n");
-    EXPECT_EQ(RunUnderScript(script, shell::FarewellScreen), 0);
+    testing_support::Steps script;
+    script.Then("wait 0.02\nrclick 160 100\nwait 0.02\nkey a\nwait 0.1\n");
+    EXPECT_EQ(script.Run(shell::FarewellScreen), 0);
 
     for (const Register& r : registers) {
         SCOPED_TRACE(r.index);
@@ -92,9 +90,9 @@ TEST_F(FarewellTest, EndsOnAKeyOrTheLeftButtonOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ResetEverything();
-        Commands script;
-        Then(script, c.script);
-        EXPECT_EQ(RunUnderScript(script, shell::FarewellScreen), c.status);
+        testing_support::Steps script;
+        script.Then(c.script);
+        EXPECT_EQ(script.Run(shell::FarewellScreen), c.status);
     }
 }
 

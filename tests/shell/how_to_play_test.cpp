@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "graphics/palette.hpp"
-#include "info_test.hpp"
 #include "input/mouse.hpp"
 #include "platform/machine.hpp"
 #include "puzzle/game_state.hpp"
+#include "shell/shell_state.hpp"
+#include "support/steps.hpp"
 
 namespace {
 
-using info_test::Commands;
-using info_test::Then;
-using info_test::ThenCheck;
 using testing_support::Dac;
 using testing_support::Pixel;
 using testing_support::RunUnderScript;
@@ -108,10 +106,10 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ResetEverything();
-        Commands script;
-        Then(script, c.script);
-        EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), c.status);
-        EXPECT_EQ(puzzle::game.TutorialStep, c.step);
+        testing_support::Steps script;
+        script.Then(c.script);
+        EXPECT_EQ(script.Run(shell::HowToPlayScreens), c.status);
+        EXPECT_EQ(shell::state.TutorialStep, c.step);
         if (c.pieceX >= 0) {
             EXPECT_TRUE(PieceAt(c.pieceX, c.pieceY));
             EXPECT_EQ(puzzle::board.DrawnX, c.pieceX);
@@ -124,7 +122,7 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
             EXPECT_EQ(Pixel(308, 150), c.areaEdge);
         }
         if (c.status == -1) {  // gone back: cleared screen, default palette
-            EXPECT_TRUE(info_test::ScreenIsBlack());
+            EXPECT_TRUE(testing_support::ScreenIsBlack());
             EXPECT_EQ(Dac(1), (std::vector<int>{0, 0, 42}));
         }
     }
@@ -133,29 +131,29 @@ TEST_F(HowToPlayTest, StepMachineFollowsTheHand) {
 // The piece follows the hand while the button is held, restoring the screen behind it; an Esc
 // pressed meanwhile ends the sequence only once the button is up.
 TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
-    input::MouseCommand(1);  // shown, as the title screen leaves it
-    Commands script;
-    Then(script, kHeldIntoDrag + "move 100 150\nwait 0.01\n");
-    ThenCheck(script, [] {
-        EXPECT_EQ(puzzle::game.TutorialStep, 2);
+    input::ShowPointer();  // shown, as the title screen leaves it
+    testing_support::Steps script;
+    script.Then(kHeldIntoDrag + "move 100 150\nwait 0.01\n");
+    script.Do([] {
+        EXPECT_EQ(shell::state.TutorialStep, 2);
         EXPECT_TRUE(PieceAt(100, 150));
         EXPECT_EQ(Pixel(150, 150), 0);    // the piece's first place is background again
         EXPECT_EQ(Pixel(261, 125), 217);  // the emptied Pieces frame
         EXPECT_EQ(Pixel(277, 125), 0);
     });
-    Then(script, "key Esc\nwait 0.01\nmove 220 150\nwait 0.01\n");
-    ThenCheck(script, [] {
+    script.Then("key Esc\nwait 0.01\nmove 220 150\nwait 0.01\n");
+    script.Do([] {
         EXPECT_TRUE(PieceAt(220, 150));            // still dragging after the Esc
         EXPECT_FALSE(platform::PointerVisible());  // the piece stands in for the pointer
     });
-    Then(script, "up left\nwait 0.1\n");
-    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
-    EXPECT_EQ(puzzle::game.TutorialStep, 2);
-    EXPECT_TRUE(info_test::ScreenIsBlack());
+    script.Then("up left\nwait 0.1\n");
+    EXPECT_EQ(script.Run(shell::HowToPlayScreens), -1);
+    EXPECT_EQ(shell::state.TutorialStep, 2);
+    EXPECT_TRUE(testing_support::ScreenIsBlack());
     // Hidden once, so the title screen's one show brings it back, with the whole screen to
     // move in again.
     EXPECT_FALSE(platform::PointerVisible());
-    input::MouseCommand(1);
+    input::ShowPointer();
     EXPECT_TRUE(platform::PointerVisible());
     const platform::MouseDriver& driver = platform::TheMachine().mouse;
     EXPECT_EQ(std::vector<int>({driver.xMin, driver.yMin, driver.xMax, driver.yMax}),
@@ -165,30 +163,30 @@ TEST_F(HowToPlayTest, EscDuringTheDragEndsAfterTheDrop) {
 // Two Esc presses during the right-click wait: the first ends the wait after the right click,
 // the second ends the sequence; the pointer, hidden since the right click, is not hidden twice.
 TEST_F(HowToPlayTest, EscQueuedBehindAWaitHidesThePointerOnlyOnce) {
-    input::MouseCommand(1);
-    Commands script;
-    Then(script, kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
-    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), -1);
-    EXPECT_EQ(puzzle::game.TutorialStep, 3);
+    input::ShowPointer();
+    testing_support::Steps script;
+    script.Then(kPieceAt150 + "key Esc\nkey Esc\nwait 0.05\nrclick 165 165\nwait 0.1\n");
+    EXPECT_EQ(script.Run(shell::HowToPlayScreens), -1);
+    EXPECT_EQ(shell::state.TutorialStep, 3);
     EXPECT_FALSE(platform::PointerVisible());
-    input::MouseCommand(1);
+    input::ShowPointer();
     EXPECT_TRUE(platform::PointerVisible());
 }
 
 // The overview hides the pointer and the demonstration shows it again, with the mock box's
 // colours in the shared colour variables. (What the screens draw is the golden screens'.)
 TEST_F(HowToPlayTest, PointerAndColourVariablesOfTheScreens) {
-    input::MouseCommand(1);  // shown, as the title screen leaves it
-    Commands script;
-    Then(script, "wait 0.05\n");
-    ThenCheck(script, [] { EXPECT_FALSE(platform::PointerVisible()); });
-    Then(script, "move 10 150\nclick 10 150\nwait 0.05\n");
-    ThenCheck(script, [] {
+    input::ShowPointer();  // shown, as the title screen leaves it
+    testing_support::Steps script;
+    script.Then("wait 0.05\n");
+    script.Do([] { EXPECT_FALSE(platform::PointerVisible()); });
+    script.Then("move 10 150\nclick 10 150\nwait 0.05\n");
+    script.Do([] {
         EXPECT_EQ(puzzle::game.TextColour, 209);
         EXPECT_EQ(puzzle::game.PromptColour, 207);
         EXPECT_TRUE(platform::PointerVisible());
     });
-    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), 100);
+    EXPECT_EQ(script.Run(shell::HowToPlayScreens), 100);
 }
 
 // Fifty loose pieces from the next 150 random numbers, each drawn in the order x, y, colour:
@@ -197,10 +195,10 @@ TEST_F(HowToPlayTest, LoosePiecesComeFromTheRandomNumbers) {
     platform::Machine& m = platform::TheMachine();
     const uint32_t start = m.rndState;
     uint32_t afterBox = 0;
-    Commands script;
-    Then(script, "move 10 150\nclick 10 150\nwait 0.05\n");
-    ThenCheck(script, [&] { afterBox = m.rndState; });
-    EXPECT_EQ(RunUnderScript(script, shell::HowToPlayScreens), 100);
+    testing_support::Steps script;
+    script.Then("move 10 150\nclick 10 150\nwait 0.05\n");
+    script.Do([&] { afterBox = m.rndState; });
+    EXPECT_EQ(script.Run(shell::HowToPlayScreens), 100);
 
     // Replay the generator from the start to find where the box's 150 numbers began (the
     // overview's dripping text may draw some before them).

@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "graphics/screen.hpp"
-#include "info_test.hpp"
 #include "input/mouse.hpp"
 #include "platform/machine.hpp"
+#include "support/steps.hpp"
 
 namespace {
 
-using info_test::Commands;
-using info_test::Then;
-using info_test::ThenCheck;
 using testing_support::Dac;
 using testing_support::RunUnderScript;
 
@@ -40,12 +37,12 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ResetEverything();
-        input::MouseCommand(1);
-        Commands script;
-        Then(script, c.script);
-        EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), c.status);
+        input::ShowPointer();
+        testing_support::Steps script;
+        script.Then(c.script);
+        EXPECT_EQ(script.Run(shell::WhatsNewScreen), c.status);
         if (c.status == -1) {  // back to the title: cleared, default palette, pointer hidden
-            EXPECT_TRUE(info_test::ScreenIsBlack());
+            EXPECT_TRUE(testing_support::ScreenIsBlack());
             EXPECT_EQ(Dac(251), (std::vector<int>{0, 0, 0}));
             EXPECT_EQ(Dac(1), (std::vector<int>{0, 0, 42}));
             EXPECT_FALSE(platform::PointerVisible());
@@ -55,10 +52,10 @@ TEST_F(WhatsNewTest, ThreePagesEachEndedByAClickOrAKey) {
 
 // (The pages' pixels and palette are the golden screens'.)
 TEST_F(WhatsNewTest, PagesHideThePointer) {
-    input::MouseCommand(1);
-    Commands script;
-    ThenCheck(Then(script, "wait 0.05\n"), [] { EXPECT_FALSE(platform::PointerVisible()); });
-    EXPECT_EQ(RunUnderScript(script, shell::WhatsNewScreen), 100);
+    input::ShowPointer();
+    testing_support::Steps script;
+    script.Then("wait 0.05\n").Do([] { EXPECT_FALSE(platform::PointerVisible()); });
+    EXPECT_EQ(script.Run(shell::WhatsNewScreen), 100);
 }
 
 }  // namespace

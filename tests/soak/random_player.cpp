@@ -14,12 +14,13 @@
 
 #include "fuzz/invariants.hpp"
 #include "halloffame/hall_of_fame.hpp"
+#include "input/hot_spot.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/machine.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
-#include "puzzle/hotspots.hpp"
+#include "puzzle/menus.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/saved_game.hpp"
 #include "selection/choosers.hpp"
@@ -48,7 +49,7 @@ struct Rect {
 const std::vector<Rect>& HotRects() {
     static const std::vector<Rect> rects = [] {
         std::vector<Rect> all;
-        const auto add = [&all](const puzzle::HotSpot& s) {
+        const auto add = [&all](const input::HotSpot& s) {
             all.push_back({s.left, s.top, s.right, s.bottom});
         };
         const auto items = [&all](int menu, int last) {
@@ -56,27 +57,27 @@ const std::vector<Rect>& HotRects() {
             const puzzle::Strip end = puzzle::ItemStripOf(menu, last);
             all.push_back({first.left, first.top, end.right, end.bottom});
         };
-        for (const puzzle::HotSpot& s : shell::kMenuSpots) {
+        for (const input::HotSpot& s : shell::kMenuSpots) {
             add(s);
         }
-        for (const puzzle::Button& b : selection::kPictureButtons) {
+        for (const input::Button& b : selection::kPictureButtons) {
             add(b.spot);
         }
-        for (const puzzle::Button& b : selection::kSizeButtons) {
+        for (const input::Button& b : selection::kSizeButtons) {
             add(b.spot);
         }
         add(puzzle::kPuzzleBoxSpot);
-        for (const puzzle::HotSpot& s : puzzle::kBarSpots) {
-            add(s);
+        for (const puzzle::BarItem& item : puzzle::kBarItems) {
+            add(item.spot);
         }
         items(1, 3);
         items(2, 1);
         add(puzzle::kConfirmOk);
         add(puzzle::kConfirmCancel);
-        for (const puzzle::Button& b : puzzle::kDialogButtons) {
+        for (const input::Button& b : puzzle::kDialogButtons) {
             add(b.spot);
         }
-        for (const puzzle::HotSpot& s : halloffame::kViewSpots) {
+        for (const input::HotSpot& s : halloffame::kViewSpots) {
             add(s);
         }
         add(shell::kDemoBoxSpot);

@@ -26,6 +26,7 @@
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
 #include "puzzle/saved_game.hpp"
+#include "selection/selection_state.hpp"
 #include "support/file_faults.hpp"
 #include "support/test_machine.hpp"
 
@@ -63,8 +64,8 @@ bool WriteNewBestTime() {
 // hand: OK of slot 1, a click to take away a notice, Esc. The game must come back from the
 // dialog whatever the disk did.
 bool SaveRunningGame() {
-    puzzle::game.CurrentPicture = 2;
-    puzzle::game.SizeIndex = 0;
+    selection::state.CurrentPicture = 2;
+    selection::state.SizeIndex = 0;
     puzzle::SetPuzzleSize(0);
     puzzle::board.Level[7] = 1;
     puzzle::board.StackOrder[1] = 7;
@@ -88,8 +89,6 @@ const Writer kWriters[] = {
 class WriteFaultsTest : public testing_support::MachineTest,
                         public ::testing::WithParamInterface<Writer> {
 protected:
-    void TearDown() override { fileCalls = platform::SystemFileCalls(); }
-
     // The file before and after a clean write, and how many calls that write makes.
     void Measure() {
         GameFolder folder;

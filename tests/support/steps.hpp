@@ -32,10 +32,12 @@ public:
     }
     /// Runs the code under the script: its exit status, 100 when the script ran out first,
     /// or -1 when the code returned.
-    int Run(const std::function<void()>& code) {
+    int Run(const std::function<void()>& code) { return RunUnderScript(Take(), code); }
+    /// The steps so far, for a runner of the test's own; the builder is empty again.
+    std::vector<platform::headless::Command> Take() {
         std::vector<platform::headless::Command> commands = std::move(commands_);
         commands_.clear();
-        return RunUnderScript(std::move(commands), code);
+        return commands;
     }
 
 private:

@@ -31,6 +31,7 @@ namespace testing_support {
 void ResetEverything(const platform::headless::Options& options) {
     platform::headless::Start(options);
     shell::CreateStorage();
+    platform::fileCalls = platform::SystemFileCalls();
 }
 
 GameFolder::GameFolder(std::initializer_list<std::string> dataFiles) {
@@ -128,6 +129,17 @@ int RunUnderScript(const std::string& script, const std::function<void()>& code)
 }
 
 uint8_t Pixel(int x, int y) { return platform::TheMachine().frame[y][x]; }
+
+bool ScreenIsBlack() {
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+            if (Pixel(x, y) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 std::vector<int> Region(int x1, int y1, int x2, int y2) {
     std::vector<int> pixels;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "platform/headless/headless.hpp"
 
 namespace testing_support {
@@ -18,6 +19,16 @@ namespace testing_support {
 void ResetEverything(const platform::headless::Options& options = {});
 
 /// Each test case starts on a fresh machine with clean game state.
+/// The file calls a test changes for its scope (a failing write, a counted rename): the real
+/// ones are back when it ends. `ResetEverything` puts them back too.
+class ScopedFileCalls {
+public:
+    ScopedFileCalls() = default;
+    ~ScopedFileCalls() { platform::fileCalls = platform::SystemFileCalls(); }
+    ScopedFileCalls(const ScopedFileCalls&) = delete;
+    ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
+};
+
 class MachineTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetEverything(); }
@@ -64,6 +75,8 @@ uint8_t Pixel(int x, int y);
 /// The pixels of a rectangle of the frame, row by row.
 std::vector<int> Region(int x1, int y1, int x2, int y2);
 std::vector<int> Dac(int i);
+/// Whether every pixel of the frame is colour 0.
+bool ScreenIsBlack();
 
 /// Runs tessal2-replay in a folder with options and a script text; returns its exit status.
 int RunReplay(const std::string& folder, const std::string& options, const std::string& script);

@@ -135,12 +135,14 @@ TEST(PlayerPicture, AFailedWriteChangesNeitherThePictureNorItsTimes) {
     // The second rename of the set-up, the picture's, fails.
     static int renames;
     renames = 0;
-    platform::fileCalls.rename = [](const char* from, const char* to) {
-        return ++renames == 2 ? (errno = ENOSPC, -1) : ::rename(from, to);
-    };
     std::string error;
-    EXPECT_FALSE(PutPlayerPicture(3, card, error));
-    platform::fileCalls = platform::SystemFileCalls();
+    {
+        const testing_support::ScopedFileCalls failing;
+        platform::fileCalls.rename = [](const char* from, const char* to) {
+            return ++renames == 2 ? (errno = ENOSPC, -1) : ::rename(from, to);
+        };
+        EXPECT_FALSE(PutPlayerPicture(3, card, error));
+    }
     EXPECT_NE(error.find("Puzzle3.v~l"), std::string::npos) << error;
     EXPECT_NE(error.find("as they were"), std::string::npos) << error;
     EXPECT_FALSE(folder.Exists("Puzzle3.v~l"));

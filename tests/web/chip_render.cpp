@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/opl/opl_chip.hpp"
 #include "platform/opl/output_stage.hpp"
+#include "platform/opl/timed_opl.hpp"
 
 namespace {
 

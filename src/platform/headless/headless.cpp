@@ -25,8 +25,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 struct HeadlessState {
-    double now = 43200;
-    double runStart = 43200;
+    double now = kNoon;
+    double runStart = kNoon;
     double callCost = 100e-6;
     double slept = 0;
     std::vector<Command> script;

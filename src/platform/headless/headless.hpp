@@ -23,8 +23,11 @@ struct Command {
 /// Parses a script; on a malformed line returns false with "line N: ..." in error.
 bool ParseScript(const std::string& source, std::vector<Command>& commands, std::string& error);
 
+/// Where the virtual clock starts unless a run says otherwise: noon, in seconds after midnight.
+inline constexpr double kNoon = 43200;
+
 struct Options {
-    double startTime = 43200;  // virtual seconds after midnight
+    double startTime = kNoon;  // virtual seconds after midnight
     bool noMouse = false;
     std::string oplLog;   // one line per register write
     std::string textLog;  // one line per printed text

@@ -48,8 +48,8 @@ struct SetUp {
 /// as NAME.damaged-DATE and copied afresh. Every write is a whole-file rewrite. A folder whose
 /// files and links are whole is entered though it cannot be written; a player file that cannot
 /// be copied or set aside is a notice, not a failure.
-SetUp EnterDataFolder(const std::string& folder, const std::string& installedData,
-                      std::span<const PlayerFile> playerFiles);
+[[nodiscard]] SetUp EnterDataFolder(const std::string& folder, const std::string& installedData,
+                                    std::span<const PlayerFile> playerFiles);
 
 /// The portable mode's player files, in the current folder (there is no installed copy to put
 /// in their place): a notice for each that is there but does not read back whole.

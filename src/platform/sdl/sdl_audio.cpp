@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/opl/opl_chip.hpp"
 #include "platform/opl/opl_registers.hpp"
 #include "platform/opl/output_stage.hpp"
+#include "platform/opl/timed_opl.hpp"
 
 namespace platform::sdl {
 namespace {

@@ -2,6 +2,9 @@
 // The window's picture: frame and pointer scaled into the window surface by the sharp scaler.
 #include "platform/sdl/sdl_video.hpp"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -70,6 +73,21 @@ const char* NoticeGlyph(char c) {
     return nullptr;
 }
 
+// How much of the window's surface the display shows. Under X with no window manager nobody
+// carries out a full-screen request, yet SDL takes the window for the desktop's size at once
+// and makes its surface so: the server shows only the window's real size of it.
+void ShownSize(SDL_Window* window, int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes real{};
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &real) != 0 &&
+        real.width > 0 && real.height > 0) {
+        width = std::min(width, real.width);
+        height = std::min(height, real.height);
+    }
+}
+
 void Relayout(SDL_Window* window) {
     video.wholeWindow = true;
     video.surface = SDL_GetWindowSurface(window);
@@ -78,7 +96,9 @@ void Relayout(SDL_Window* window) {
     }
     video.width = video.surface->w;
     video.height = video.surface->h;
-    video.scaler.Layout(PictureRect(video.scaling, video.surface->w, video.surface->h));
+    int shownWidth = video.width, shownHeight = video.height;
+    ShownSize(window, shownWidth, shownHeight);
+    video.scaler.Layout(PictureRect(video.scaling, shownWidth, shownHeight));
 }
 
 // The window area that shows the frame pixels changed since the last present.

@@ -5,8 +5,8 @@
 // worklet at the chip's own rate.
 #include <cstdint>
 
-#include "platform/opl/opl_chip.hpp"
 #include "platform/opl/output_stage.hpp"
+#include "platform/opl/timed_opl.hpp"
 
 namespace {
 

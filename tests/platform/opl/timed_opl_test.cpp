@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/opl/opl_chip.hpp"
+#include "platform/opl/timed_opl.hpp"
 
 namespace {
 

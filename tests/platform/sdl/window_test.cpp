@@ -792,6 +792,23 @@ TEST_F(WindowTest, EveryScreenshotKeyWritesItsOwnFiles) {
     EXPECT_FALSE(fs::exists(home / "Pictures"));
 }
 
+// With no window manager nobody carries out Alt+Enter's full screen, yet SDL takes the window
+// for the desktop's size: the picture is laid out in what the server really shows, so the
+// window shows it whole, as before, and again after the way back.
+TEST_F(WindowTest, AltEnterWithoutAWindowManagerKeepsThePictureWhole) {
+    StartGame();
+    const Picture before = ShotWhen(
+        "the title at rest", [](const Picture&) { return true; }, true);
+    ASSERT_EQ(before.width, 960);
+    for (const char* way : {"full screen", "back"}) {
+        SCOPED_TRACE(way);
+        Key("alt+Return");
+        std::this_thread::sleep_for(500ms);
+        ShotWhen("the whole title as before",
+                 [&](const Picture& p) { return p.rgb == before.rgb; });
+    }
+}
+
 // No display to show a window on: one line says why, and the game ends with status 1 instead
 // of running unseen.
 TEST(WindowWithoutDisplay, SaysSoAndEndsWithStatus1) {

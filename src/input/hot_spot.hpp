@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Hot-spots, the play screen's File and Options menus, and the OK/Cancel question.
+// Hot-spots: the clickable rectangles of every screen, their ids and the one routine that
+// turns a click into the id's action.
 #pragma once
 
 #include <span>
-#include <string>
 
-namespace puzzle {
+namespace input {
 
 /// The hot-spot ids, the actions of `CheckHotSpot`. A family of spots counts on from its
 /// first id (the size chooser's four sizes are kSizeChoice + 0..3).
@@ -20,7 +20,7 @@ enum HotSpotId : int {
     kPuzzleBox = 16,
     kSizeChoice = 17,  // 17..20
     kDone = 21,        // "DONE" and "Cancel"
-    kSlot = 21,        // 22, 23: slot 1 or 2 of the load and save dialog (kSlot + slot)
+    kSlotOk = 22,      // 22, 23: the OK of slot 1 or 2 of the load and save dialog
     kQuitOk = 26,
     kRestartOk = 27,
     kFileItemReleased = 28,     // 28..31
@@ -51,25 +51,16 @@ struct Button {
     int labelX, labelY;
 };
 
-/// If the pointer lies in the rectangle (inclusive), performs the action of id.
+/// If the pointer lies in the rectangle (inclusive), performs the action of id. The actions
+/// belong to every screen, so the routine and its table of actions are at the top of the
+/// game, in shell/hot_spots.cpp; a screen needs only this header to test its spots.
 void CheckHotSpot(int left, int top, int right, int bottom, int id);
 inline void CheckHotSpot(const HotSpot& s) { CheckHotSpot(s.left, s.top, s.right, s.bottom, s.id); }
 /// Each button's hot-spot in turn.
-void CheckButtons(std::span<const Button> buttons);
+inline void CheckButtons(std::span<const Button> buttons) {
+    for (const Button& b : buttons) {
+        CheckHotSpot(b.spot);
+    }
+}
 
-/// A play menu's item strip: the row the item's highlight inverts.
-struct Strip {
-    int left, top, right, bottom;
-};
-/// Item k's strip of the File menu (menu 1, items 0..3) or the Options menu (menu 2, 0..1).
-Strip ItemStripOf(int menu, int k);
-
-/// The question's buttons; OK's id is kQuitOk or kRestartOk by the question.
-inline constexpr HotSpot kConfirmOk = {108, 92, 150, 114, kQuitOk};
-inline constexpr HotSpot kConfirmCancel = {151, 92, 215, 114, kDone};
-/// Steps A, B and C of the play loop's menu handling.
-void TrackMenus(bool leftDown);
-/// kind 1 asks about quitting, kind 2 about restarting.
-void ConfirmDialog(const std::string& message, int kind);
-
-}  // namespace puzzle
+}  // namespace input
