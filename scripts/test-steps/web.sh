@@ -44,19 +44,23 @@ fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
 # The mouse's, the touch's and the photo's plays side by side, as each mostly waits for the
 # page; on a machine of few cores one after the other, as the pages' own work would crowd them.
+# The keeping test, which mostly waits out of sight, always beside them.
+node "$web/keep_test.mjs" build-web &
+pids=($!)
 if (( $(nproc) < 4 )); then
-    node "$web/browser_test.mjs" build-web
-    node "$web/touch_test.mjs" build-web
-    exec node "$web/photo_test.mjs" build-web "$host"
+    node "$web/browser_test.mjs" build-web && node "$web/touch_test.mjs" build-web &&
+        node "$web/photo_test.mjs" build-web "$host" &
+    pids+=($!)
+else
+    for test in browser_test touch_test; do
+        node "$web/$test.mjs" build-web &
+        pids+=($!)
+    done
+    node "$web/photo_test.mjs" build-web "$host" &
+    pids+=($!)
 fi
-node "$web/browser_test.mjs" build-web &
-mouse=$!
-node "$web/touch_test.mjs" build-web &
-touch=$!
-node "$web/photo_test.mjs" build-web "$host" &
-photo=$!
 status=0
-wait "$mouse" || status=1
-wait "$touch" || status=1
-wait "$photo" || status=1
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
+done
 exit "$status"

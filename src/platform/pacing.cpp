@@ -13,11 +13,17 @@ void Pacing::Start(PacedBackEnd& backEnd, const PacingRules& rules) {
     *this = Pacing{};
     backEnd_ = &backEnd;
     rules_ = rules;
-    lastYield_ = backEnd.Now();
+    lastYield_ = GameSeconds();
 }
 
+// While out of sight the loop wakes only this often when no event comes.
+constexpr double kOutOfSightWaitSeconds = 1.0;
+
 void Pacing::OnCall(backend::Call call) {
-    const double now = backEnd_->Now();
+    if (hidden_) {
+        SleepOutOfSight();
+    }
+    const double now = GameSeconds();
     if (now - lastPump_ >= rules_.pumpSeconds) {
         lastPump_ = now;
         backEnd_->Pump();
@@ -76,15 +82,40 @@ void Pacing::SleepUntilTickOrEvent(bool polledInput) {
         backEnd_->NothingNew();
     }
     PresentIfChanged();
-    const double now = backEnd_->Now();
+    const double now = GameSeconds();
     const double next = (std::floor(now / kTickSeconds) + 1) * kTickSeconds;
     backEnd_->Wait(polledInput ? next - now : 0.001);
-    lastPump_ = backEnd_->Now();
+    lastPump_ = GameSeconds();
 }
 
 void Pacing::Yield() {
     backEnd_->Wait(0);
-    lastYield_ = lastPump_ = backEnd_->Now();
+    lastYield_ = lastPump_ = GameSeconds();
+}
+
+void Pacing::OutOfSight(bool hidden) {
+    if (hidden == hidden_) {
+        return;
+    }
+    const double now = backEnd_->Now();
+    if (hidden) {
+        hiddenSince_ = now;
+    } else {
+        hiddenSeconds_ += now - hiddenSince_;
+        mustPresent_ = true;
+    }
+    hidden_ = hidden;
+}
+
+double Pacing::GameSeconds() { return (hidden_ ? hiddenSince_ : backEnd_->Now()) - hiddenSeconds_; }
+
+// The game's call waits, with the screen as it was, until the game is seen again; the back
+// end's events come in meanwhile (the one that shows the game again among them).
+void Pacing::SleepOutOfSight() {
+    while (hidden_) {
+        backEnd_->Wait(kOutOfSightWaitSeconds);
+    }
+    lastPump_ = GameSeconds();
 }
 
 bool Pacing::Changed() {
@@ -103,7 +134,7 @@ void Pacing::PresentIfChanged() {
     shownPointer_ = m.pointerVersion;
     mustPresent_ = false;
     backEnd_->Present();
-    lastPresent_ = backEnd_->Now();
+    lastPresent_ = GameSeconds();
 }
 
 void Pacing::HandAt(int x, int y) {

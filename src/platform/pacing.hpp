@@ -62,6 +62,15 @@ public:
     /// The next chance shows the frame, changed or not (a resize, a notice).
     void MustPresent() { mustPresent_ = true; }
 
+    /// The player can no longer see the game (a minimised window, a hidden page), or can see
+    /// it again. Out of sight the game's clock stands still and the game's next call sleeps
+    /// until the game is seen again, so nothing of the game moves on meanwhile.
+    void OutOfSight(bool hidden);
+    bool Hidden() const { return hidden_; }
+    /// The game's clock: the back end's time of day, less the time the game spent out of
+    /// sight (the clock of the game's reads, its waits and its song).
+    double GameSeconds();
+
     /// Whether the screen differs from the one on show.
     bool Changed();
     void PresentIfChanged();
@@ -82,6 +91,7 @@ private:
     bool Waiting(backend::Call call, double now, bool& polledInput);
     void SleepUntilTickOrEvent(bool polledInput);
     void Yield();
+    void SleepOutOfSight();
 
     PacedBackEnd* backEnd_ = nullptr;
     PacingRules rules_;
@@ -97,6 +107,9 @@ private:
     bool polledInput_ = false;
     bool inputArrived_ = false;
     bool worked_ = false;
+    // Out of sight: since when (the back end's clock), and how long in all before that.
+    bool hidden_ = false;
+    double hiddenSince_ = 0, hiddenSeconds_ = 0;
     // The hand in driver units, the left button as it holds it, and the distance the game's
     // pointer keeps from it.
     int handX_ = 320, handY_ = 100;

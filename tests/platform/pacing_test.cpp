@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/machine.hpp"
@@ -25,8 +26,12 @@ public:
     void Wait(double seconds) override {
         waits.push_back(seconds);
         now += seconds;
+        if (onWait) {
+            onWait();
+        }
     }
     double now = 43200.01;
+    std::function<void()> onWait;  // what comes in while the loop sleeps
     int pumps = 0, presents = 0;
     std::vector<double> waits;
 };
@@ -54,6 +59,33 @@ protected:
     FakeBackEnd backEnd;
     platform::Pacing pacing;
 };
+
+// Out of sight the game's clock stands still and the game's next call sleeps, a second at a
+// time, until the game is seen again; then the clock goes on from where it stood, and the
+// frame is shown again.
+TEST_F(PacingTest, OutOfSightTheClockStandsStillAndTheLoopSleepsUntilSeen) {
+    pacing.OnCall(Call::Clock);
+    const double before = pacing.GameSeconds();
+    pacing.OutOfSight(true);
+    EXPECT_TRUE(pacing.Hidden());
+    backEnd.now += 3;
+    EXPECT_EQ(pacing.GameSeconds(), before) << "the clock stands still";
+    backEnd.onWait = [&] {
+        if (backEnd.now - before >= 20) {
+            pacing.OutOfSight(false);
+        }
+    };
+    const int presents = backEnd.presents;
+    pacing.OnCall(Call::MouseRead);
+    EXPECT_FALSE(pacing.Hidden());
+    EXPECT_EQ(backEnd.waits.size(), 17u) << "a second at a time, from 3 s to 20 s";
+    EXPECT_NEAR(pacing.GameSeconds(), before, 1e-9) << "nothing of the 20 s out of sight";
+    backEnd.now += 0.5;
+    EXPECT_NEAR(pacing.GameSeconds(), before + 0.5, 1e-9) << "and on from there";
+    backEnd.onWait = nullptr;
+    PollsUntilSleep(Call::MouseRead);
+    EXPECT_GT(backEnd.presents, presents) << "the frame is shown again";
+}
 
 TEST_F(PacingTest, SleepsToTheNextTickAfterPollsThatFindNothingNew) {
     // The first poll sees the frame for the first time; then eight find nothing new.

@@ -115,6 +115,8 @@ void OutputStage::Process(const int16_t* chip, float* out, int count) {
 
         if (fading_) {
             fadeLevel_ = std::max(0.0, fadeLevel_ - kFadeStep);
+        } else if (fadeLevel_ < 1.0) {
+            fadeLevel_ = std::min(1.0, fadeLevel_ + kFadeStep);
         }
         out[i] = static_cast<float>(limited * fadeLevel_);
     }

@@ -34,6 +34,8 @@ public:
 
     /// Starts the fade to silence; once it has run, every sample is exactly 0.
     void FadeOut();
+    /// Ends a fade: the level comes back over 10 ms (the sound goes on after a pause).
+    void FadeIn() { fading_ = false; }
     /// True once the fade has run its course.
     bool Silent() const { return fadeLevel_ <= 0 && fading_; }
 

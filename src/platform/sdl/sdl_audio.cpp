@@ -111,6 +111,7 @@ struct AudioState {
     OutputStage stage;                     // audio thread only, once the device runs
     std::vector<int16_t> chipSamples;      // audio thread's
     std::atomic<bool> closing{false};      // the sound is stopping: fade out
+    std::atomic<bool> paused{false};       // the game is out of sight: fade out, then rest
     std::atomic<bool> silent{false};       // a whole block of silence made after the fade
     std::atomic<int> volume{100};          // per cent, set by the player's keys
     std::atomic<bool> muted{false};
@@ -136,6 +137,11 @@ void Fill(float* out, int count) {
     if (a.chipSamples.size() < static_cast<std::size_t>(count)) {
         a.chipSamples.resize(static_cast<std::size_t>(count));
     }
+    if (a.paused.load() && a.stage.Silent()) {
+        std::fill(out, out + count, 0.0f);  // resting: the chip stands still with the game
+        a.silent.store(true);
+        return;
+    }
     int16_t* chip = a.chipSamples.data();
     {
         std::lock_guard<std::mutex> lock(a.mutex);
@@ -150,10 +156,14 @@ void Fill(float* out, int count) {
     } else {
         std::fill(chip, chip + count, int16_t{0});  // the game has not written yet
     }
-    const bool wasSilent = a.stage.Silent();
+    bool wasSilent = a.stage.Silent();
     a.stage.SetVolume(a.muted.load() ? 0.0 : a.volume.load() / 100.0);
-    if (a.closing.load()) {
+    if (a.closing.load() || a.paused.load()) {
         a.stage.FadeOut();
+    } else if (wasSilent) {
+        a.stage.FadeIn();  // back from a pause
+        wasSilent = false;
+        a.silent.store(false);
     }
     a.stage.Process(chip, out, count);
     if (wasSilent) {
@@ -287,6 +297,16 @@ bool AudioRetry(double now) {
         }
     }
     return true;
+}
+
+void AudioPause(bool paused, double now) {
+    AudioState& a = audio;
+    if (!paused && a.device != nullptr) {
+        // The game's clock stood still while the device's went on: the chip goes on from the
+        // game's moment, not from the device's.
+        a.clockOffset.store(now - a.device->Seconds());
+    }
+    a.paused.store(paused);
 }
 
 bool AudioPlaying() { return audio.device != nullptr; }

@@ -44,6 +44,10 @@ bool AudioDeviceRemoved(uint32_t which, double now);
 /// once it opens, the chip plays on from the registers as the game has them now. True when it
 /// opened in this call.
 bool AudioRetry(double now);
+/// The game is out of sight (true) or seen again (false), its clock at `now` (game thread):
+/// the sound fades out and the device plays silence without making any, or fades back in
+/// where it stopped.
+void AudioPause(bool paused, double now);
 /// Whether a device plays the sound.
 bool AudioPlaying();
 

@@ -173,6 +173,17 @@ void KeyDown(const SDL_KeyboardEvent& key) {
     }
 }
 
+// A minimised or hidden window: the game's clock stands still, the sound fades out and the
+// loop sleeps until the window is back.
+void SightChanged() {
+    const bool hidden =
+        (SDL_GetWindowFlags(win.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (hidden != win.pacing.Hidden()) {
+        win.pacing.OutOfSight(hidden);
+        AudioPause(hidden, win.pacing.GameSeconds());
+    }
+}
+
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: win.quit = true; break;
@@ -213,11 +224,13 @@ void HandleEvent(const SDL_Event& e) {
             VideoResized(win.window);
             win.pacing.MustPresent();
         }
+        SightChanged();
         break;
     case SDL_AUDIODEVICEREMOVED:
         // Safer than the original: a sound device that went away left the game silent for
         // good without a word; the window says so, and the sound comes back with the device.
-        if (e.adevice.iscapture == 0 && AudioDeviceRemoved(e.adevice.which, Now())) {
+        if (e.adevice.iscapture == 0 &&
+            AudioDeviceRemoved(e.adevice.which, win.pacing.GameSeconds())) {
             std::fprintf(stderr, "tessal2: the sound device has gone; the game plays on "
                                  "silently and looks for it every 2 s\n");
             Notice(kNoSoundDevice, Now());
@@ -233,7 +246,7 @@ void Pump() {
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);
     }
-    AudioRetry(Now());
+    AudioRetry(win.pacing.GameSeconds());
     if (win.quit) {
         // Closing the window ends the game as the farewell does.
         win.quit = false;
@@ -275,11 +288,15 @@ public:
 WindowPace windowPace;
 
 // TESSAL_OPL_LOG names a file that gets every FM register write as the runner's --opl-log
-// writes it, in seconds since the window opened (the window test compares the two).
+// writes it, in seconds of the game's clock since the window opened (the window test compares
+// the two), a line at a time.
 void OpenOplLog() {
     const char* path = SDL_getenv("TESSAL_OPL_LOG");
     if (path != nullptr && *path != '\0') {
         win.oplLog = std::fopen(path, "w");
+        if (win.oplLog != nullptr) {
+            std::setvbuf(win.oplLog, nullptr, _IOLBF, 0);  // a test reads it as it grows
+        }
     }
 }
 
@@ -415,18 +432,18 @@ void OnPointerSet() {
     SDL_WarpMouseInWindow(win.window, static_cast<int>(px / scale), static_cast<int>(py / scale));
 }
 
-double Seconds() { return sdl::Now(); }
+double Seconds() { return sdl::win.pacing.GameSeconds(); }
 
 }  // namespace backend
 
 void OplWrite(int reg, int value) {
     using sdl::win;
     win.pacing.Worked();
+    const double now = win.pacing.GameSeconds();
     if (win.oplLog != nullptr) {
-        std::fprintf(win.oplLog, "%.4f %02X %02X\n", sdl::Now() - win.openedAt, reg & 0xFF,
-                     value & 0xFF);
+        std::fprintf(win.oplLog, "%.4f %02X %02X\n", now - win.openedAt, reg & 0xFF, value & 0xFF);
     }
-    sdl::AudioWrite(reg & 0xFF, value & 0xFF, sdl::Now());
+    sdl::AudioWrite(reg & 0xFF, value & 0xFF, now);
 }
 
 void FileFails(const std::string& file, const std::string& message) {

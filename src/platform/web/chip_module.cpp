@@ -50,6 +50,11 @@ __attribute__((export_name("tessal_chip_fade_out"))) void tessal_chip_fade_out()
     sound->stage.FadeOut();
 }
 
+/// The sound goes on after a fade (the page seen again): the level comes back over 10 ms.
+__attribute__((export_name("tessal_chip_fade_in"))) void tessal_chip_fade_in() {
+    sound->stage.FadeIn();
+}
+
 /// The next `count` samples (at most 4096) with the game's clock at `now`, through the output
 /// stage; returns where they are in the module's memory, as floats in -1..1.
 __attribute__((export_name("tessal_chip_render"))) float* tessal_chip_render(int count,

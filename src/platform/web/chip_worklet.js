@@ -43,6 +43,10 @@ class ChipProcessor extends AudioWorkletProcessor {
       this.chip.tessal_chip_fade_out();
       this.fading = true;
     }
+    if (message.fadeIn) {
+      this.chip.tessal_chip_fade_in();
+      this.fading = false;
+    }
   }
 
   process(inputs, outputs) {

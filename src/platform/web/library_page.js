@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
   tessal_page_sound_volume: function (percent) {
     Page.sound.setVolume(percent);
   },
+  tessal_page_out_of_sight: function (hidden, behindSeconds) {
+    Page.outOfSight(hidden !== 0, behindSeconds);
+  },
   tessal_page_notice: function (text) {
     Page.notice(UTF8ToString(text));
   },

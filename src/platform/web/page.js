@@ -20,6 +20,11 @@ var Page = (function () {
   function seconds() {
     return dayStart + performance.now() / 1000;
   }
+  // The game's clock stands still while the page is hidden: it is this far behind the page's.
+  let behind = 0;
+  function gameSeconds() {
+    return seconds() - behind;
+  }
 
   // ---- What the page and the game measure, for the benchmarks and the browser test.
   const stats = { firstLit: -1, presents: 0, motion: [], picture: { x: 0, y: 0, w: 0, h: 0 } };
@@ -27,7 +32,8 @@ var Page = (function () {
   let motionSince = -1;
 
   // ---- Events, four numbers each, waiting for the game's next look (page_calls.hpp).
-  const Event = { Move: 1, Press: 2, Release: 3, Key: 4, Resize: 5, Command: 6, Hand: 7, Task: 8 };
+  const Event = { Move: 1, Press: 2, Release: 3, Key: 4, Resize: 5, Command: 6, Hand: 7,
+                  Sight: 8, Task: 9 };
   const events = [];
   let waker = null;
   let wakeTimer = 0;
@@ -328,6 +334,24 @@ var Page = (function () {
     }
   });
 
+  // ---- Out of sight: a hidden page (another tab, a minimised browser, a phone's other app) and
+  // a page going away tell the game, which stores its files, stands its clock still and sleeps;
+  // the sound rests meanwhile.
+  function sight() {
+    push(Event.Sight, document.visibilityState === 'hidden' ? 1 : 0, 0, 0);
+  }
+  document.addEventListener('visibilitychange', sight);
+  addEventListener('pagehide', function () {
+    push(Event.Sight, 1, 0, 0);
+  });
+  addEventListener('pageshow', sight);
+  if (document.visibilityState === 'hidden') sight();
+
+  function outOfSight(hidden, behindSeconds) {
+    behind = behindSeconds;
+    sound.rest(hidden);
+  }
+
   // ---- Beside the picture: full screen, notices, the end of the game, and for touch the keys
   // a phone has not got.
   function toggleFullScreen() {
@@ -419,6 +443,7 @@ var Page = (function () {
     let offsetSent = -Infinity;
     let volume = 100;
     let ended = false;  // the game has ended: the context rests until "Play again"
+    let resting = false;  // the page is hidden: the context rests until it is seen again
     let analyser = null;
     const report = { blocks: 0, late: 0, peak: 0 };
     const chipBytes = fetch('tessal_chip.wasm').then(function (r) {
@@ -434,7 +459,7 @@ var Page = (function () {
 
     function flush() {
       if (!node) return;
-      const now = seconds();
+      const now = gameSeconds();
       if (pending.length === 0 && now - offsetSent < kOffsetEvery) return;
       const writes = new Float64Array(pending);
       pending = [];
@@ -458,14 +483,28 @@ var Page = (function () {
     function faded() {
       const played = 1000 * ((audio.baseLatency || 0) + (audio.outputLatency || 0)) + 50;
       setTimeout(function () {
-        if (ended) audio.suspend();
+        if (ended || resting) audio.suspend();
       }, played);
     }
     function again() {
       ended = false;
       if (!node) return;
       node.port.postMessage({ reset: true, volume: volume });
-      audio.resume();
+      if (!resting) audio.resume();
+    }
+    // The page hidden: the sound fades and the context rests, as after the farewell; seen
+    // again, it fades back in where it was. The game's clock and the context's both stood
+    // still meanwhile, so the writes play on as they were timed.
+    function rest(hidden) {
+      resting = hidden;
+      if (!node) return;
+      if (hidden) {
+        flush();
+        node.port.postMessage({ fadeOut: true });
+      } else if (!ended) {
+        node.port.postMessage({ fadeIn: true });
+        audio.resume();
+      }
     }
 
     async function start() {
@@ -484,12 +523,13 @@ var Page = (function () {
           else Object.assign(report, e.data);
         };
         node.connect(audio.destination);
-        const now = seconds();
+        const now = gameSeconds();
         for (const r of order) if (shadow[r] >= 0) pending.push(r, shadow[r], now);
         setVolume(volume);
         flush();
         if (audio.state !== 'running') await audio.resume();
         if (ended) end();  // the first key ended the game while the sound was on its way
+        else if (resting) rest(true);
         soundNote.hidden = true;
       } catch (err) {
         soundNote.textContent = 'No sound: ' + (err && err.message ? err.message : err);
@@ -514,8 +554,9 @@ var Page = (function () {
 
     return {
       write: write, flush: flush, setVolume: setVolume, start: start, peak: peak, end: end,
-      again: again,
+      again: again, rest: rest,
       state: function () { return audio ? audio.state : 'none'; },
+      time: function () { return audio ? audio.currentTime : 0; },
       rate: function () { return audio ? audio.sampleRate : 0; },
       report: report,
     };
@@ -561,6 +602,7 @@ var Page = (function () {
     text: function (text) { console.log(text); },
     readingLetters: readingLetters,
     fileFails: fileFails,
+    outOfSight: outOfSight,
     // A task of the page's own controls, done by the game where it takes its events.
     task: function (kind, a, b) { push(Event.Task, kind, a, b); },
   };

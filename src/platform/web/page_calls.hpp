@@ -16,7 +16,9 @@ enum class PageEvent : int32_t {
     Resize = 5,   // canvas width, height in pixels
     Command = 6,  // one of PageCommand
     Hand = 7,     // 1: the hand is a finger, whose place needs no drawn arrow; 0: a mouse or pen
-    Task = 8,     // a task of the page's own controls for the program: its kind, two values
+    Sight =
+        8,  // 1: the page is hidden (another tab, a minimised browser, the page closing); 0: seen
+    Task = 9,  // a task of the page's own controls for the program: its kind, two values
 };
 
 /// The keys that belong to the page rather than to the game.
@@ -51,6 +53,9 @@ void tessal_page_motion_unseen();
 void tessal_page_opl_write(int reg, int value, double seconds);
 /// The sound output's volume in per cent, 0 when muted.
 void tessal_page_sound_volume(int percent);
+/// The game is out of sight (1) or seen again (0): the page's sound fades out and rests, or
+/// goes on; the game's clock is now `behindSeconds` behind the page's (the time out of sight).
+void tessal_page_out_of_sight(int hidden, double behindSeconds);
 /// A short notice beside the picture, for two seconds.
 void tessal_page_notice(const char* text);
 /// A line of the text screen, for the browser's console.

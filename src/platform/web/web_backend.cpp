@@ -117,6 +117,20 @@ void Command(PageCommand command) {
     }
 }
 
+// A hidden page (another tab, a minimised browser, a phone's other app, the page closing):
+// what the game has is stored, its clock stands still, the sound rests and the loop sleeps
+// until the page is seen again.
+void OutOfSight(bool hidden) {
+    if (hidden == page.pacing.Hidden()) {
+        return;
+    }
+    if (hidden) {
+        StoreGameFolder();
+    }
+    page.pacing.OutOfSight(hidden);
+    tessal_page_out_of_sight(hidden ? 1 : 0, Now() - page.pacing.GameSeconds());
+}
+
 void HandleEvent(const int32_t* e) {
     switch (static_cast<PageEvent>(e[0])) {
     case PageEvent::Move: HandAt(e[1], e[2], true); break;
@@ -146,6 +160,7 @@ void HandleEvent(const int32_t* e) {
         page.finger = e[1] != 0;
         page.pacing.MustPresent();
         break;
+    case PageEvent::Sight: OutOfSight(e[1] != 0); break;
     case PageEvent::Task:
         if (page.task != nullptr) {
             page.task(e[1], e[2], e[3]);
@@ -248,13 +263,13 @@ void OnCall(Call call) {
 // with the hand at its distance until the button comes up.
 void OnPointerSet() { web::page.pacing.PointerSet(false); }
 
-double Seconds() { return web::Now(); }
+double Seconds() { return web::page.pacing.GameSeconds(); }
 
 }  // namespace backend
 
 void OplWrite(int reg, int value) {
     web::page.pacing.Worked();
-    web::AudioWrite(reg, value, web::Now());
+    web::AudioWrite(reg, value, web::page.pacing.GameSeconds());
 }
 
 void FileFails(const std::string& file, const std::string& message) {

@@ -77,11 +77,14 @@ bool EnterGameFolder() {
     return chdir(kGameFolder) == 0;
 }
 
-void StoreGameFolder() {
-    if (const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY); folder >= 0) {
-        fsync(folder);
-        close(folder);
+bool StoreGameFolder() {
+    const int folder = open(kGameFolder, O_RDONLY | O_DIRECTORY);
+    if (folder < 0) {
+        return false;
     }
+    const bool stored = fsync(folder) == 0;
+    close(folder);
+    return stored;
 }
 
 }  // namespace platform::web

@@ -20,7 +20,8 @@ inline constexpr std::size_t kLargestFile = 131072;
 /// folder is stored. False when it cannot be entered.
 bool EnterGameFolder();
 
-/// Writes the whole game's folder to the browser's storage in one go.
-void StoreGameFolder();
+/// Stores the game's folder as it is now in the browser's storage (before the page is hidden
+/// or closed): every file of it, in one transaction. False when storage refused it.
+bool StoreGameFolder();
 
 }  // namespace platform::web

@@ -64,7 +64,10 @@ protected:
         UseAudioDevice(nullptr);
     }
 
-    void Write(int reg, int value) { AudioWrite(reg, value, device_.clock); }
+    // A write the game makes at `at` on its clock; by default its clock is the device's.
+    void Write(int reg, int value, double at = -1) {
+        AudioWrite(reg, value, at < 0 ? device_.clock : at);
+    }
     // A sine: the carrier at full level, the modulator silent, a quick attack and release.
     void Voice() {
         constexpr int kVoice[][2] = {{0x20, 0x01}, {0x23, 0x21}, {0x40, 0x3F},
@@ -74,9 +77,9 @@ protected:
             Write(reg, value);
         }
     }
-    void Key(int number, bool on) {
-        Write(0xA0, number & 0xFF);
-        Write(0xB0, (on ? 0x20 : 0) | (4 << 2) | (number >> 8));
+    void Key(int number, bool on, double at = -1) {
+        Write(0xA0, number & 0xFF, at);
+        Write(0xB0, (on ? 0x20 : 0) | (4 << 2) | (number >> 8), at);
     }
 
     TestDevice device_;
@@ -89,6 +92,17 @@ double Peak(const std::vector<float>& s, double from, double to) {
         peak = std::max(peak, static_cast<double>(std::fabs(s[i])));
     }
     return peak;
+}
+
+// The largest step from one sample to the next in (from, to) seconds: a click is a step far
+// larger than a note's own.
+double LargestStep(const std::vector<float>& s, double from, double to) {
+    double step = 0;
+    for (auto i = static_cast<std::size_t>(from * kRate) + 1;
+         i < std::min(s.size(), static_cast<std::size_t>(to * kRate)); ++i) {
+        step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 1])));
+    }
+    return step;
 }
 
 // The pitch of the last 0.1 s, in Hz, from its sign changes.
@@ -155,6 +169,31 @@ TEST_F(SoundDeviceTest, ALostDeviceIsLookedForEvery2sAndPlaysOnFromTheGamesRegis
     EXPECT_FALSE(device_.IsOpen());
     EXPECT_FALSE(AudioRetry(device_.clock + 10)) << "closed: nothing is looked for";
     EXPECT_EQ(device_.tries, 4);
+}
+
+// Out of sight the note fades out without a click and the device gets exact silence while the
+// game's clock stands still. Seen again 2 s of the device's clock later, the note fades back in
+// as it was, and a key-off the game makes 0.2 s on its clock after that ends it 0.2 s (and the
+// latency) on: the chip goes on from the game's moment, not from the device's.
+TEST_F(SoundDeviceTest, OutOfSightTheSoundRestsAndGoesOnFromTheGamesMoment) {
+    ASSERT_TRUE(AudioOpen());
+    Voice();
+    Key(kLow, true);
+    const std::vector<float> before = device_.Play(0.3);
+    const double noteStep = LargestStep(before, 0.1, 0.3);
+    const double game = device_.clock;
+    AudioPause(true, game);
+    const std::vector<float> resting = device_.Play(2.0);
+    EXPECT_LE(LargestStep(resting, 0, 0.05), noteStep * 1.1) << "the fade: no click";
+    EXPECT_EQ(Peak(resting, 0.05, 2.0), 0.0) << "silence while out of sight";
+
+    AudioPause(false, game);
+    Key(kLow, false, game + 0.2);
+    const std::vector<float> after = device_.Play(0.5);
+    EXPECT_LE(LargestStep(after, 0, 0.05), noteStep * 1.1) << "the fade back in: no click";
+    EXPECT_GT(Peak(after, 0.05, 0.2), 0.1) << "the note sounds on";
+    EXPECT_NEAR(Pitch(std::vector<float>(after.begin(), after.begin() + kRate / 5)), 388, 15);
+    EXPECT_LT(Peak(after, 0.35, 0.5), 0.01) << "and ends at the game's moment";
 }
 
 }  // namespace

@@ -446,6 +446,60 @@ TEST_F(WindowTest, TheTitleSongKeepsItsBeatWhileTheWindowSleeps) {
     EXPECT_LE(over20, notes / 20) << over20 << " of " << notes << " notes more than 20 ms off";
 }
 
+// The time of the last FM write in a window's log (seconds on the game's clock), 0 for none.
+double LastWrite(const std::string& log) {
+    std::ifstream in(log);
+    double t = 0, last = 0;
+    std::string reg, value;
+    while (in >> t >> reg >> value) {
+        last = t;
+    }
+    return last;
+}
+
+// The CPU seconds a process has used.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 15 && in >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::stod(field);  // utime, stime
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A window out of sight (Xvfb has no window manager to minimise it: unmapped, as a manager
+// does when it minimises) stands the game's clock still: the title song writes nothing and
+// the game next to no CPU for 5 s, and once the window is back the song goes on from where it
+// was, less than a second on.
+TEST_F(WindowTest, OutOfSightTheClockStandsStillAndTheGameSleeps) {
+    const std::string log = folder_.Path() + "/window-opl.txt";
+    Launch({{"SDL_AUDIODRIVER", "dummy"}, {"TESSAL_OPL_LOG", log}});
+    FindWindow();
+    const auto playing = std::chrono::steady_clock::now() + 20s;
+    while (LastWrite(log) < 1 && std::chrono::steady_clock::now() < playing) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_GE(LastWrite(log), 1) << "the title song plays";
+    const auto seen = std::chrono::steady_clock::now();
+    const double before = LastWrite(log);
+    Shell("xdotool windowunmap --sync " + window_);
+    std::this_thread::sleep_for(500ms);
+    const double cpu = CpuSeconds(game_), hidden = LastWrite(log);
+    std::this_thread::sleep_for(5s);
+    EXPECT_LT(CpuSeconds(game_) - cpu, 0.25) << "the game sleeps out of sight";
+    EXPECT_EQ(LastWrite(log), hidden) << "the song writes nothing out of sight";
+    Shell("xdotool windowmap --sync " + window_);
+    std::this_thread::sleep_for(1s);
+    const double after = LastWrite(log);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - seen).count();
+    EXPECT_GT(after, hidden + 0.3) << "the song goes on";
+    EXPECT_LT(after - before, wall - 5 + 1) << "the 5 s out of sight add less than a second";
+}
+
 // Where the desktop cannot move the hand's pointer (TESSAL_NO_WARP=1 stands for Wayland), a
 // piece taken in the middle of the Pieces frame hangs by its corner where the game put the
 // pointer, and moves with the hand at that distance: a pixel for a pixel, and dropped as far
