@@ -42,9 +42,10 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
-# The mouse's, the touch's and the photo's plays side by side, as each mostly waits for the
-# page; on a machine of few cores one after the other, as the pages' own work would crowd them.
-# The keeping test, which mostly waits out of sight, always beside them.
+# The mouse's and the touch's plays side by side, as each mostly waits for the page, the photo's
+# after the mouse's (the shorter); on a machine of few cores one after the other, as the pages'
+# own work would crowd them. The keeping test, which mostly waits out of sight, always beside
+# them.
 node "$web/keep_test.mjs" build-web &
 pids=($!)
 if (( $(nproc) < 4 )); then
@@ -52,11 +53,9 @@ if (( $(nproc) < 4 )); then
         node "$web/photo_test.mjs" build-web "$host" &
     pids+=($!)
 else
-    for test in browser_test touch_test; do
-        node "$web/$test.mjs" build-web &
-        pids+=($!)
-    done
-    node "$web/photo_test.mjs" build-web "$host" &
+    node "$web/browser_test.mjs" build-web && node "$web/photo_test.mjs" build-web "$host" &
+    pids+=($!)
+    node "$web/touch_test.mjs" build-web &
     pids+=($!)
 fi
 status=0
