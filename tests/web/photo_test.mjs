@@ -18,8 +18,8 @@ import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import {
-  at, block, desktopTitle, frame, kDoneButton, launch, pictureChooser, playScreen, serve, shows, sleep,
-  titleScreen, until,
+  at, block, desktopTitle, frame, kDoneButton, launch, openGame, pictureChooser, playScreen, serve,
+  shows, sleep, titleScreen, until,
 } from './browser.mjs';
 
 const [site, host] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -154,11 +154,7 @@ const errors = [];
 const server = await serve(site);
 const browser = await launch();
 try {
-  const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 960, height: 760 });
-  await page.goto(server.url);
+  const page = await openGame(browser, server.url, errors);
   const title = desktopTitle();
   await titleScreen(page, title);
   const before = await until(async () => {
