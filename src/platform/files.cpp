@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -227,6 +228,21 @@ int ReplaceFile(const std::string& name, const std::string& bytes, Link link) {
         fileCalls.close(folder);
     }
     return 0;
+}
+
+std::string AsideName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + date;
+    std::string aside = base;
+    struct stat info {};
+    for (int n = 2; fileCalls.lstat(aside.c_str(), &info) == 0; ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    return aside;
 }
 
 }  // namespace platform

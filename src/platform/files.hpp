@@ -58,4 +58,8 @@ enum class Link { Follow, GiveWay };
 [[nodiscard]] int ReplaceFile(const std::string& name, const std::string& bytes,
                               Link link = Link::Follow);
 
+/// The name a damaged file is set aside under: NAME.damaged-DATE beside it, with a number
+/// after it when that is taken already.
+std::string AsideName(const std::string& path);
+
 }  // namespace platform

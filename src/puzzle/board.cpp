@@ -7,6 +7,7 @@
 #include "graphics/screen.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "selection/selection_state.hpp"
 
 namespace puzzle {
@@ -106,6 +107,7 @@ void DrawFromBox() {
         board.ShownPiece = static_cast<int16_t>(std::floor(r * board.PieceCount) + 1);
     } while (board.Level[board.ShownPiece] > 0);
     graphics::PutBlock(263 + o, 10 + o, PieceImage(board.ShownPiece), graphics::kPset);
+    NoteBoardChanged();
 }
 
 void PushOut(int p) {

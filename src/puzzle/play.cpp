@@ -18,7 +18,9 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "puzzle/menus.hpp"
+#include "puzzle/saved_game.hpp"
 #include "selection/choosers.hpp"
 #include "selection/picture_file.hpp"
 #include "selection/selection_state.hpp"
@@ -79,6 +81,7 @@ void PickUp() {
     board.DrawnX = board.PosX[p];
     board.DrawnY = board.PosY[p];
     graphics::PutBlock(board.DrawnX, board.DrawnY, PieceImage(p), kPset);
+    NoteBoardChanged();
 }
 
 // Save-under: one restore of the old place, one block taken and one piece drawn at the new.
@@ -107,7 +110,9 @@ void Drop() {
     }
     Snap(d);
     DrawPiece(d);
+    NoteBoardChanged();
     if (CountPlaced() == board.PieceCount) {
+        ForgetKeptPuzzle();
         halloffame::ShowHallOfFame(2);
         input::flags.BackToMenu = 1;
         return;
@@ -131,6 +136,7 @@ void SendBack() {
     ClearPiecePlace(p);
     RedrawPiecesUnder(p);
     input::ShowPointer();
+    NoteBoardChanged();
 }
 
 // The first end of a song in a game is followed by 12 seconds of silence; later ends start
@@ -175,6 +181,7 @@ void PlayLoop() {
             shell::QuitProgram();
         }
         KeepClock();
+        KeepIfDue();
         TrackMenus(left);
         if (input::flags.BackToMenu == 1) {
             return;
@@ -225,6 +232,25 @@ void PlayLoop() {
     }
 }
 
+// The pieces are on the board and the clock set: the music starts and the game is played,
+// kept in the kept file until it is finished or restarted.
+void PlayOn() {
+    board.NextClockUpdate = 0;
+    // Safer than the original: a game finished with its last piece still counted as dragged
+    // would otherwise drop a stale piece into the next game on its first pass.
+    board.DragState = 0;
+    board.SongRestartTime = 0;
+    music::KeyOffChannels();
+    music::ResetFmChip();
+    if (music::state.SoundOff == 0) {
+        music::StartRandomSong();
+    }
+    keeping.found = false;
+    keeping.onBoard = true;
+    PlayLoop();
+    ForgetKeptPuzzle();
+}
+
 }  // namespace
 
 void PlayPuzzle() {
@@ -240,18 +266,19 @@ void PlayPuzzle() {
     CutPieces();
     input::ShowPointer();
     board.StartTime = common::RoundToInt(platform::TimeOfDay());
-    board.NextClockUpdate = 0;
     board.ShownPiece = 0;
-    // Safer than the original: a game finished with its last piece still counted as dragged
-    // would otherwise drop a stale piece into the next game on its first pass.
-    board.DragState = 0;
-    board.SongRestartTime = 0;
-    music::KeyOffChannels();
-    music::ResetFmChip();
-    if (music::state.SoundOff == 0) {
-        music::StartRandomSong();
-    }
-    PlayLoop();
+    PlayOn();
+}
+
+void GoOnWithKeptPuzzle() {
+    graphics::ClearScreen();
+    DrawPlayScreen();
+    input::flags.MenuState = 0;
+    LoadSlot(keeping.read.slot);
+    board.ShownPiece = keeping.read.shownPiece;
+    board.ElapsedSeconds = keeping.read.slot.header.seconds;
+    RedrawPlayScreen();
+    PlayOn();
 }
 
 void DrawPlayScreen() {
@@ -325,6 +352,7 @@ void TakeShownPiece() {
     board.ShownPiece = 0;
     input::SetMousePos(524, 45);
     board.DragState = 555;
+    NoteBoardChanged();
 }
 
 }  // namespace puzzle

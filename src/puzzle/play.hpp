@@ -25,6 +25,9 @@ inline constexpr BarItem kBarItems[3] = {
 };
 
 void PlayPuzzle();
+/// Begin game with a kept puzzle (the pointer hidden): straight to the play screen with it as
+/// it was kept.
+void GoOnWithKeptPuzzle();
 void DrawPlayScreen();
 void RedrawPlayScreen();
 void TakeShownPiece();

@@ -17,6 +17,7 @@
 #include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "puzzle/play.hpp"
 #include "selection/picture_file.hpp"
 #include "selection/selection_state.hpp"
@@ -215,6 +216,8 @@ std::string SaveRefusal(SavedGames& games, SavedFileProblem problem, int s) {
     return games.whole[3 - s] ? "" : "Not saved: other slot is damaged.";
 }
 
+}  // namespace
+
 void LoadSlot(const SavedSlot& slot) {
     const int n = slot.header.pieceCount;
     for (int i = 1; i <= n; ++i) {
@@ -239,7 +242,6 @@ void LoadSlot(const SavedSlot& slot) {
     input::ShowPointer();
 }
 
-// The running game as a slot.
 SavedSlot RunningGame(int16_t placed) {
     SavedSlot slot;
     slot.header.picture = selection::state.CurrentPicture;
@@ -257,8 +259,6 @@ SavedSlot RunningGame(int16_t placed) {
     }
     return slot;
 }
-
-}  // namespace
 
 SavedFileProblem ReadSavedGames(SavedGames& games) {
     games.whole[1] = games.whole[2] = false;
@@ -426,6 +426,7 @@ void SaveLoadDialog(int mode) {
                     DrawPlayScreen();
                     graphics::FadeOut(251);
                     LoadSlot(games.slot[s]);
+                    NoteBoardChanged();
                 } else {
                     games.slot[s] = RunningGame(placed);
                     // Safer than the original: the file is replaced whole or not at all, and a

@@ -60,6 +60,11 @@ std::string FormatSavedGames(const SavedGames& games);
 /// pieces out of the box hold the levels 1..n once each and lie inside the puzzle area.
 bool IsLoadableSlot(const SavedSlot& slot);
 
+/// Puts the slot's game on the board: its picture, size, pieces and clock.
+void LoadSlot(const SavedSlot& slot);
+/// The running game as a slot, with the pieces at home counted as placed.
+SavedSlot RunningGame(int16_t placed);
+
 /// The load and save dialog's buttons: OK of slot 1, OK of slot 2, Cancel.
 inline constexpr input::Button kDialogButtons[3] = {
     {{244, 70, 273, 84, input::kSlotOk}, "OK", 255, 81},

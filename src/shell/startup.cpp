@@ -15,6 +15,7 @@
 #include "music/song.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "puzzle/play.hpp"
 #include "selection/choosers.hpp"
 #include "selection/selection_state.hpp"
@@ -43,6 +44,7 @@ void StartUp() {
     graphics::SetGraphicsMode();
     graphics::LoadFont();
     halloffame::ReadBestTimes();
+    puzzle::ReadKeptPuzzle();
 }
 
 // Song 1 at every title cycle; a bad song file ends the program with its message.
@@ -77,11 +79,15 @@ bool CarryOut(int item) {
     switch (item) {
     case kBeginGame:
         input::HidePointer();
-        selection::ChoosePicture();
-        if (input::flags.BackToMenu == 1) {
-            return true;
+        if (puzzle::keeping.found) {
+            puzzle::GoOnWithKeptPuzzle();  // the port's own: the choosers are skipped
+        } else {
+            selection::ChoosePicture();
+            if (input::flags.BackToMenu == 1) {
+                return true;
+            }
+            puzzle::PlayPuzzle();
         }
-        puzzle::PlayPuzzle();
         ClearGameStorage();
         graphics::FadeOut(255);
         return true;
@@ -155,6 +161,7 @@ int RunGame() {
 }
 
 [[noreturn]] void QuitProgram() {
+    puzzle::KeepPuzzleNow();  // Esc or Quit with a puzzle on the board
     music::KeyOffChannels();
     music::ResetFmChip();
     input::HidePointer();

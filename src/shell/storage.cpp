@@ -7,6 +7,7 @@
 #include "input/input_state.hpp"
 #include "music/music_state.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "selection/selection_state.hpp"
 #include "shell/shell_state.hpp"
 
@@ -17,6 +18,7 @@ void CreateStorage() {
     input::ResetInput();
     music::ResetMusic();
     puzzle::ResetGameState();
+    puzzle::ResetKeeping();
     selection::ResetSelection();
     halloffame::ResetHallOfFame();
     ResetShell();

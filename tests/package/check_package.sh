@@ -173,11 +173,12 @@ step "the installed runner plays the installed game: its screens are the metadat
 # Each screenshot script played in the player's folder, its shot scaled as the screenshots are.
 play() {
     local name=$1
-    rm -f "$folder/$name.png"
+    # Each script plays from a start with no puzzle kept, and leaves none behind.
+    rm -f "$folder/$name.png" "$folder/resume.vl!"
     (cd "$folder" && "$usr/games/tessal2-replay" "$shots/$name.txt" >/dev/null) || [[ $? == 100 ]] ||
         fail "the runner ended $name.txt with status $?"
     convert "$folder/$name.png" -scale 500%x600% "$work/$name-$2.png"
-    rm "$folder/$name.png"
+    rm -f "$folder/$name.png" "$folder/resume.vl!"
 }
 # How many pixels of two pictures differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }

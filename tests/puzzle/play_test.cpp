@@ -58,11 +58,12 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
         const int dx = (i % 3) * 5 - 5, dy = (i % 2) * 5;
         steps.TakeAndDrop(NearHome(dx, dy));
         if (i < 49) {
-            steps.Do([&dropped, i] {
+            steps.Do([this, &dropped, i] {
                 ++dropped;
                 const int p = board.DraggedPiece;
                 EXPECT_EQ(puzzle::CountPlaced(), i + 1);
                 EXPECT_EQ(board.DragState, 0);
+                EXPECT_TRUE(i < 10 || folder_.Exists("resume.vl!")) << "the game is kept";
                 EXPECT_TRUE(platform::PointerVisible());
                 EXPECT_TRUE(play_steps::ShowsPiece(p, puzzle::HomeX(p), puzzle::HomeY(p)));
                 // The pointer waits at the centre of the dropped piece.
@@ -87,6 +88,7 @@ TEST_F(PlayTest, WholeSmallGameToTheHallOfFame) {
     EXPECT_GT(halloffame::best.Times[entry], 10);
     EXPECT_EQ(std::string(halloffame::best.BestInitials[entry], 3), "ABC");
     EXPECT_NE(folder_.Read("ptimes.vl!").find("ABC"), std::string::npos);
+    EXPECT_FALSE(folder_.Exists("resume.vl!")) << "a finished puzzle is kept no more";
 }
 
 TEST_F(PlayTest, AFinishedGameLeavesNothingBehindForTheNext) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Faults injected into both writers of the game's files, the best times after a finished
-// puzzle and the saved games from the save dialog: every file call fails in turn (no space
-// left, an I/O error, a short write, a write of nothing), and the process is stopped at every
-// call. Each time the old file is whole, or the new one is, and the game goes on.
+// Faults injected into the writers of the game's files, the best times after a finished
+// puzzle, the saved games from the save dialog and the kept puzzle: every file call fails in turn
+// (no space left, an I/O error, a short write, a write of nothing), and the process is stopped at
+// every call. Each time the old file is whole, or the new one is, and the game goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,6 +25,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/game_state.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "puzzle/saved_game.hpp"
 #include "selection/selection_state.hpp"
 #include "support/file_faults.hpp"
@@ -50,6 +51,8 @@ struct Writer {
     const char* file;
     // Sets up the running game and writes; true when the writer said it had written.
     std::function<bool()> write;
+    // Puts the file the write replaces in the folder, when the game's data has none.
+    void (*before)() = nullptr;
 };
 
 // A finished 50-piece game of picture 1 has its new best time: the table is written back.
@@ -79,20 +82,51 @@ bool SaveRunningGame() {
     return ReadIn(puzzle::kSavedGameFile) != before;
 }
 
+// A 50-piece game of picture 2 just begun, kept.
+void KeepGameJustBegun() {
+    puzzle::SetPuzzleSize(0);
+    puzzle::KeptPuzzle begun;
+    begun.slot = puzzle::RunningGame(0);
+    std::ofstream(puzzle::kKeptPuzzleFile, std::ios::binary) << puzzle::FormatKeptPuzzle(begun);
+}
+
+// A move later the game is kept again, as the end of the program keeps it.
+bool KeepRunningGame() {
+    selection::state.CurrentPicture = 2;
+    selection::state.SizeIndex = 0;
+    puzzle::SetPuzzleSize(0);
+    puzzle::keeping.onBoard = true;
+    puzzle::board.Level[7] = 1;
+    puzzle::board.StackOrder[1] = 7;
+    puzzle::board.PosX[7] = puzzle::HomeX(7);
+    puzzle::board.PosY[7] = puzzle::HomeY(7);
+    const std::string old = ReadIn(puzzle::kKeptPuzzleFile);
+    puzzle::KeepPuzzleNow();
+    return ReadIn(puzzle::kKeptPuzzleFile) != old;
+}
+
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer kWriters[] = {
     {"BestTimes", "ptimes.vl!", WriteNewBestTime},
     {"SavedGames", "piecedat.vl!", SaveRunningGame},
+    {"KeptPuzzle", "resume.vl!", KeepRunningGame, KeepGameJustBegun},
 };
 
 class WriteFaultsTest : public testing_support::MachineTest,
                         public ::testing::WithParamInterface<Writer> {
 protected:
+    void Ready(const GameFolder& folder) const {
+        folder.CopyAllData();
+        if (GetParam().before != nullptr) {
+            GetParam().before();
+        }
+    }
+
     // The file before and after a clean write, and how many calls that write makes.
     void Measure() {
         GameFolder folder;
-        folder.CopyAllData();
+        Ready(folder);
         old_ = folder.Read(GetParam().file);
         Inject(Fault::None, 0);
         ASSERT_TRUE(GetParam().write());
@@ -112,6 +146,10 @@ protected:
         EXPECT_TRUE(now == old_ || now == written_) << fault << ": the file is neither";
         EXPECT_EQ(fuzz::BestTimesFileProblem("ptimes.vl!"), "") << fault;
         EXPECT_EQ(fuzz::SavedGamesFileProblem("piecedat.vl!"), "") << fault;
+        puzzle::KeptPuzzle kept;
+        EXPECT_TRUE(puzzle::ParseKeptPuzzle(ReadIn(puzzle::kKeptPuzzleFile), kept) ||
+                    GetParam().file != std::string(puzzle::kKeptPuzzleFile))
+            << fault << ": the kept puzzle is not whole";
     }
 
     std::string old_, written_;
@@ -124,7 +162,7 @@ TEST_P(WriteFaultsTest, EveryCallFailingInTurnLeavesAWholeFile) {
         for (const int error : {ENOSPC, EIO}) {
             testing_support::ResetEverything();
             GameFolder folder;
-            folder.CopyAllData();
+            Ready(folder);
             Inject(Fault::Fail, at, error);
             const bool wrote = GetParam().write();
             fileCalls = platform::SystemFileCalls();
@@ -144,7 +182,7 @@ TEST_P(WriteFaultsTest, ShortWritesAndWritesOfNothingInTurn) {
         for (const Fault fault : {Fault::ShortWrite, Fault::WriteNothing}) {
             testing_support::ResetEverything();
             GameFolder folder;
-            folder.CopyAllData();
+            Ready(folder);
             Inject(fault, at);
             const bool wrote = GetParam().write();
             fileCalls = platform::SystemFileCalls();
@@ -165,7 +203,7 @@ TEST_P(WriteFaultsTest, StoppedAtEveryCallTheFileIsWhole) {
         for (const Fault fault : {Fault::Stop, Fault::StopMidWrite}) {
             testing_support::ResetEverything();
             GameFolder folder;
-            folder.CopyAllData();
+            Ready(folder);
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {

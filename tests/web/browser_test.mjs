@@ -101,9 +101,13 @@ try {
   await shows(page, 246, 72, kDialogButton, 'the save dialog');
   await click(page, 258, 77);
   await playScreen(page);
-  const stored = await until(() => storage(page), 'the saved game in storage');
+  // The kept puzzle may be on its way to storage just then, through a temporary file of its own;
+  // none is left once it is stored.
+  const stored = await until(async () => {
+    const now = await storage(page);
+    return now && !now.keys.some((k) => k.endsWith('.tmp')) && now;
+  }, 'the saved game in storage, and no temporary file left there');
   assert.match(stored.saves.split('\r\n')[0], /^0,50,1,\d+$/, 'slot 1 holds the game with its piece at home');
-  assert.ok(!stored.keys.some((k) => k.endsWith('.tmp')), 'no temporary file is left in storage');
 
   // The way out: Esc to the farewell on a cleared screen, a key to end it. The sound fades and
   // the page's audio rests until "Play again", which brings the title song back.
@@ -119,8 +123,18 @@ try {
   assert.equal(await page.evaluate(() => tessal.sound.state()), 'running', 'the sound runs again');
   await until(() => page.evaluate(() => tessal.sound.peak() > 0.01), 'the title song again');
 
-  // A new visit: the saved game comes back from storage.
+  // A new visit: the puzzle left by Esc is kept, and Begin game goes straight on with it, the
+  // piece at home; File > Restart ends it. Then the saved game comes back from storage.
   await page.reload();
+  await titleScreen(page, title);
+  await click(page, 150, 113);
+  await away(page);
+  await playScreen(page);
+  await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
+              'the kept puzzle with the piece at home', 20000);
+  await fileMenu(page, 2);
+  await sleep(300);
+  await click(page, 130, 100);
   await titleScreen(page, title);
   await beginGame(page, click, away);
   assert.ok(!(await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
@@ -132,7 +146,10 @@ try {
   await until(async () => (await frame(page, hx, hy, 30, 30)).every((v, i) => v === piece[i]),
               'the loaded game with the piece at home', 20000);
 
-  // Storage that refuses to keep a save: the game says so, and storage keeps what it had.
+  // Storage that refuses to keep a save: the game says so, and storage keeps what it had. The
+  // kept puzzle, written once the load changed the board, is stored first (a store refused
+  // while it is under way never wakes the game).
+  await sleep(2000);
   await page.evaluate(() => {
     window.keptTransaction = IDBDatabase.prototype.transaction;
     IDBDatabase.prototype.transaction = () => {
@@ -148,7 +165,7 @@ try {
   assert.equal((await storage(page)).saves, stored.saves, 'storage keeps the saved games it had');
 
   assert.deepEqual(errors, [], 'the console shows no errors');
-  console.log('browser test: title as the desktop draws it, sound, a piece held at its distance and home, saved, reloaded, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
+  console.log('browser test: title as the desktop draws it, sound, a piece held at its distance and home, saved, reloaded and gone on with, restarted, loaded, a refused save told, the sound resting after the farewell and back on Play again; no console errors');
 } finally {
   await browser.close();
   server.close();

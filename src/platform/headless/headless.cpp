@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/backend.hpp"
+#include "platform/keeping.hpp"
 #include "platform/machine.hpp"
 #include "platform/opl/opl_chip.hpp"
 #include "platform/opl/output_stage.hpp"
@@ -46,6 +47,7 @@ struct HeadlessState {
     std::vector<OplRecord> oplWrites;
     std::vector<std::string> texts;
     std::vector<std::string> fileFailures;  // "file: message"
+    std::vector<std::string> portNotices;
     Pacing pacing;
 };
 
@@ -243,6 +245,7 @@ const std::vector<OplRecord>& OplWrites() { return S().oplWrites; }
 void ClearOplWrites() { S().oplWrites.clear(); }
 const std::vector<std::string>& PrintedTexts() { return S().texts; }
 const std::vector<std::string>& FileFailures() { return S().fileFailures; }
+const std::vector<std::string>& PortNotices() { return S().portNotices; }
 
 }  // namespace platform::headless
 
@@ -284,6 +287,13 @@ void FileFails(const std::string& file, const std::string& message) {
     headless::HeadlessState& s = headless::S();
     if (s.fileFailures.size() < 1000) {  // a fuzzer's loader may fail on every input
         s.fileFailures.push_back(file + ": " + message);
+    }
+}
+
+void PortNotice(const std::string& text) {
+    headless::HeadlessState& s = headless::S();
+    if (s.portNotices.size() < 1000) {
+        s.portNotices.push_back(text);
     }
 }
 

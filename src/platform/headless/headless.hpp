@@ -66,6 +66,8 @@ void ClearOplWrites();
 const std::vector<std::string>& PrintedTexts();
 /// Every file the game could not go on without, as "file: message" (tests).
 const std::vector<std::string>& FileFailures();
+/// Every notice of the port's own shown so far (tests).
+const std::vector<std::string>& PortNotices();
 
 /// The frame with the DAC's palette as a 320 x 200 indexed PNG (no pointer).
 bool WriteShot(const std::string& fileName);

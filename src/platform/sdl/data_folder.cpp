@@ -97,22 +97,6 @@ std::string LinkInstalled(const std::string& link, const std::string& target) {
     return {};
 }
 
-// NAME.damaged-DATE beside the file, with a number after it when that is taken already.
-std::string AsideName(const std::string& path) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".damaged-" + date;
-    std::string aside = base;
-    struct stat info {};
-    for (int n = 2; fileCalls.lstat(aside.c_str(), &info) == 0; ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
-    return aside;
-}
-
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // Reads a player file back: 0 when whole, ENOENT when missing, otherwise what is wrong with

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/keeping.hpp"
 #include "platform/machine.hpp"
 #include "platform/pacing.hpp"
 #include "platform/platform.hpp"
@@ -184,6 +186,21 @@ void SightChanged() {
     }
 }
 
+// A signal that ends the program (SIGTERM, SIGINT, SIGHUP): the next pump keeps the puzzle
+// and ends the game.
+volatile sig_atomic_t endSignal = 0;
+
+void OnEndSignal(int) { endSignal = 1; }
+
+void CatchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: win.quit = true; break;
@@ -247,9 +264,12 @@ void Pump() {
         HandleEvent(e);
     }
     AudioRetry(win.pacing.GameSeconds());
-    if (win.quit) {
-        // Closing the window ends the game as the farewell does.
+    if (win.quit || endSignal != 0) {
+        // Closing the window, or a signal that ends the program, ends the game as the
+        // farewell does; the puzzle on the board is kept first.
         win.quit = false;
+        endSignal = 0;
+        KeepPuzzleNow();
         EndProgram(0);
     }
 }
@@ -307,6 +327,9 @@ bool Open() {
     // On Wayland SDL cannot move the pointer: it would only pretend to, locking the pointer
     // in the window for good. The window keeps a grabbed piece's distance from the hand there.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
+    // The window catches the signals that end the program itself, so that the puzzle is kept.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return WindowFails(SDL_GetError());
     }
@@ -444,6 +467,11 @@ void OplWrite(int reg, int value) {
         std::fprintf(win.oplLog, "%.4f %02X %02X\n", now - win.openedAt, reg & 0xFF, value & 0xFF);
     }
     sdl::AudioWrite(reg & 0xFF, value & 0xFF, now);
+}
+
+void PortNotice(const std::string& text) {
+    sdl::AddNotice(text, sdl::Now(), sdl::kStartNoticeSeconds);
+    sdl::win.pacing.MustPresent();
 }
 
 void FileFails(const std::string& file, const std::string& message) {

@@ -225,6 +225,14 @@ void Notice(const std::string& text, double now, double seconds) {
     video.noticeUntil = now + seconds;
 }
 
+void AddNotice(const std::string& text, double now, double seconds) {
+    if (!video.notice.empty() && now < video.noticeUntil) {
+        Notice(video.notice + "\n" + text, now, std::max(seconds, video.noticeUntil - now));
+    } else {
+        Notice(text, now, seconds);
+    }
+}
+
 bool NoticeExpired(double now) { return video.noticeShown && now >= video.noticeUntil; }
 
 std::string SaveScreenshots() {

@@ -23,6 +23,8 @@ void VideoPresent(SDL_Window* window, double now);
 /// A notice over the picture for two seconds (or as long as asked), one line to each line of
 /// the text; it never touches the game's frame.
 void Notice(const std::string& text, double now, double seconds = 2.0);
+/// The same, below the notice on show while it lasts.
+void AddNotice(const std::string& text, double now, double seconds);
 /// How long the notices of the start (a file set aside, a write refused) stay on show.
 inline constexpr double kStartNoticeSeconds = 10.0;
 /// True when a notice has run out but is still on show.

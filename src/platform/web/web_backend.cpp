@@ -16,6 +16,7 @@
 #include "platform/backend.hpp"
 #include "platform/display/lit_frame.hpp"
 #include "platform/display/window_layout.hpp"
+#include "platform/keeping.hpp"
 #include "platform/machine.hpp"
 #include "platform/pacing.hpp"
 #include "platform/platform.hpp"
@@ -280,6 +281,8 @@ void FileFails(const std::string& file, const std::string& message) {
     }
     tessal_page_file_fails(file.c_str(), text.c_str());
 }
+
+void PortNotice(const std::string& text) { web::Notice(text); }
 
 void TextPrinted(const std::string& text, bool onTextScreen) {
     if (onTextScreen) {

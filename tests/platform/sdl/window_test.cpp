@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/close_button.hpp"
+#include "puzzle/kept_puzzle.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -235,6 +237,81 @@ protected:
         return p.width == 0 ? 0xDEADBEEF : p.At(WindowX(x), WindowY(y));
     }
 
+    // The pointer over "Begin game" lights it almost white (61, 61, 61). The title puts the
+    // pointer elsewhere when its fade-in ends, so the hand goes back to the item until it lights;
+    // then it clicks.
+    void ClickBeginGame() {
+        auto beginGameLit = [](const Picture& p) {
+            for (int x = 115; x < 195; ++x) {
+                for (int y = 110; y <= 118; ++y) {
+                    if (At(p, x, y) == Widened(61, 61, 61)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        ShotWhen("Begin game highlighted", [&](const Picture& p) {
+            MoveTo(150, 113);
+            return beginGameLit(p);
+        });
+        Click(150, 113);
+    }
+
+    // From the title: Begin game, a 50-piece game of the first picture, and a piece from the
+    // Pieces frame dragged to the board and dropped there.
+    void BeginAndPlaceAPiece() {
+        ClickBeginGame();
+        // The chooser's buttons in the panel browns, and its picture faded in.
+        ShotWhen(
+            "the picture chooser",
+            [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); }, true);
+
+        Click(100, 28);  // OK
+        ShotWhen(
+            "the size chooser's DONE button",
+            [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
+
+        Click(150, 186);  // DONE: a 50-piece game
+        // The Pieces frame, and the puzzle area emptied once the pieces are cut.
+        ShotWhen(
+            "the play screen with an empty puzzle area",
+            [](const Picture& p) {
+                return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
+            },
+            true);
+
+        Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
+        ShotWhen("a piece in the Pieces frame", [](const Picture& p) {
+            int inked = 0;
+            for (int x = 264; x < 292; x += 3) {
+                for (int y = 11; y < 39; y += 3) {
+                    inked += At(p, x, y) != 0;
+                }
+            }
+            return inked > 10;
+        });
+
+        // Take it (the frame empties) and drag it into the puzzle area, then drop it there.
+        MoveTo(277, 25);
+        Press();
+        ShotWhen("the Pieces frame emptied by the press",
+                 [](const Picture& p) { return At(p, 277, 25) == 0u; });
+        for (int step = 1; step <= 10; ++step) {
+            MoveTo(262 - 14 * step, 45 + 5 * step);
+        }
+        Release();
+        ShotWhen("the dropped piece on the board", [](const Picture& p) {
+            int onBoard = 0;
+            for (int x = 123; x < 150; x += 3) {
+                for (int y = 96; y < 123; y += 3) {
+                    onBoard += At(p, x, y) != 0;
+                }
+            }
+            return onBoard > 10 && At(p, 277, 25) == 0u;
+        });
+    }
+
     int WaitForExit() {
         for (int i = 0; i < 100; ++i) {
             int status = 0;
@@ -307,74 +384,7 @@ TEST_F(WindowTest, ClosingTheWindowMidNoteFadesTheSoundOut) {
 
 TEST_F(WindowTest, APlayerBeginsAGameMovesAPieceAndLeaves) {
     StartGame();
-
-    // The pointer over "Begin game" lights it almost white (61, 61, 61). The title puts the
-    // pointer elsewhere when its fade-in ends, so the hand goes back to the item until it lights.
-    auto beginGameLit = [](const Picture& p) {
-        for (int x = 115; x < 195; ++x) {
-            for (int y = 110; y <= 118; ++y) {
-                if (At(p, x, y) == Widened(61, 61, 61)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    ShotWhen("Begin game highlighted", [&](const Picture& p) {
-        MoveTo(150, 113);
-        return beginGameLit(p);
-    });
-
-    Click(150, 113);
-    // The chooser's buttons in the panel browns, and its picture faded in.
-    ShotWhen(
-        "the picture chooser", [](const Picture& p) { return At(p, 90, 22) == Widened(30, 20, 3); },
-        true);
-
-    Click(100, 28);  // OK
-    ShotWhen(
-        "the size chooser's DONE button",
-        [](const Picture& p) { return At(p, 121, 177) == Widened(7, 7, 7); }, true);
-
-    Click(150, 186);  // DONE: a 50-piece game
-    // The Pieces frame, and the puzzle area emptied once the pieces are cut.
-    ShotWhen(
-        "the play screen with an empty puzzle area",
-        [](const Picture& p) {
-            return At(p, 261, 20) == Widened(22, 15, 4) && At(p, 150, 100) == 0u;
-        },
-        true);
-
-    Click(190, 20);  // the puzzle box shows a piece in the Pieces frame
-    ShotWhen("a piece in the Pieces frame", [](const Picture& p) {
-        int inked = 0;
-        for (int x = 264; x < 292; x += 3) {
-            for (int y = 11; y < 39; y += 3) {
-                inked += At(p, x, y) != 0;
-            }
-        }
-        return inked > 10;
-    });
-
-    // Take it (the frame empties) and drag it into the puzzle area, then drop it there.
-    MoveTo(277, 25);
-    Press();
-    ShotWhen("the Pieces frame emptied by the press",
-             [](const Picture& p) { return At(p, 277, 25) == 0u; });
-    for (int step = 1; step <= 10; ++step) {
-        MoveTo(262 - 14 * step, 45 + 5 * step);
-    }
-    Release();
-    ShotWhen("the dropped piece on the board", [](const Picture& p) {
-        int onBoard = 0;
-        for (int x = 123; x < 150; x += 3) {
-            for (int y = 96; y < 123; y += 3) {
-                onBoard += At(p, x, y) != 0;
-            }
-        }
-        return onBoard > 10 && At(p, 277, 25) == 0u;
-    });
-
+    BeginAndPlaceAPiece();
     Key("Escape");  // quits without a question, to the farewell on a cleared screen
     ShotWhen(
         "the farewell, the play screen gone",
@@ -787,6 +797,48 @@ TEST_F(WindowTest, AFileSetAsideAtTheStartIsToldOnTheFirstScreen) {
     EXPECT_TRUE(fs::exists(root / "data/tessal2" / notice.substr(notice.rfind(' ') + 1)));
     EXPECT_EQ(std::filesystem::file_size(root / "data/tessal2/ptimes.vl!"),
               std::filesystem::file_size(root / "prefix/share/tessal2/ptimes.vl!"));
+}
+
+// A piece placed and the window closed with its button: the puzzle is kept, the next start
+// says so, and Begin game shows the same board and Pieces frame at once.
+TEST_F(WindowTest, AClosedWindowKeepsThePuzzleForTheNextStart) {
+    StartGame();
+    BeginAndPlaceAPiece();
+    MoveTo(150, 113);  // where the pointer will be after Begin game at the next start
+    const Picture left = ShotWhen(
+        "the board still", [](const Picture&) { return true; }, true);
+    ASSERT_TRUE(window_tests::PressCloseButton(display_, std::stoul(window_)));
+    EXPECT_EQ(WaitForExit(), 0);
+    puzzle::KeptPuzzle kept;
+    ASSERT_TRUE(puzzle::ParseKeptPuzzle(folder_.Read(puzzle::kKeptPuzzleFile), kept));
+    int out = 0;
+    for (int p = 1; p <= kept.slot.header.pieceCount; ++p) {
+        out += kept.slot.Level[static_cast<std::size_t>(p)] > 0;
+    }
+    EXPECT_EQ(out, 1);
+
+    window_.clear();
+    StartGame();
+    ShotWhen("the kept puzzle's notice", [](const Picture& p) {
+        return NoticeWidth(p) == NoticeWidthFor(puzzle::kKeptNotice);
+    });
+    ClickBeginGame();
+    // The board and the Pieces frame as they were left (the choosers skipped).
+    const auto sameBoard = [&left](const Picture& p) {
+        for (int y = 9; y < 192; y += 2) {
+            for (int x = 9; x < 309; x += 2) {
+                if ((y > 41 || x > 260) && At(p, x, y) != At(left, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    ShotWhen("the board as it was left", sameBoard, true);
+    Key("Escape");
+    std::this_thread::sleep_for(500ms);
+    Key("space");
+    EXPECT_EQ(WaitForExit(), 0);
 }
 
 // A missing song file: the window shows the game's own message, and standard error names the
