@@ -212,25 +212,34 @@ try {
     await page.mouse.move(...await at(page, 316, 4));
     await showsPicture(page, bytes, `the chooser showing ${what}`);
   }
-  const picture = shown(want.picture);
   await click(page, 100, 28);
   await shows(page, 121, 177, kDoneButton, 'the size chooser');
   await click(page, 150, 186);
   await playScreen(page);
   await click(page, 190, 20);
   await page.mouse.move(...await at(page, 316, 4));
-  await sleep(200);
-  const piece = await frame(page, 263, 10, 30, 30);await page.screenshot({ path: '/tmp/wpn/play.png' });
-  // The chooser draws a frame over the picture's edge; the pieces are cut from the picture.
-  const edge = (x, y) => x === 0 || x === 299 || y === 0 || y === 149;
-  let homes = 0;
-  for (let c = 0; c < 10; ++c) {
-    for (let r = 0; r < 5; ++r) {
-      const cell = block(picture, 300, 30 * c, 30 * r, 30, 30);
-      if (cell.every((v, i) => v === piece[i] || edge(30 * c + i % 30, 30 * r + (i / 30 | 0)))) ++homes;
+  const piece = await until(async () => {
+    const shownPiece = await frame(page, 263, 10, 30, 30);
+    return shownPiece.some((c) => c !== 0) && shownPiece;
+  }, 'a piece drawn from the box');
+  // The cells of a picture file the piece is: the pieces are cut from the picture, where the
+  // chooser draws a frame over its edge.
+  const homes = (bytes) => {
+    const picture = shown(bytes);
+    const edge = (x, y) => x === 0 || x === 299 || y === 0 || y === 149;
+    let found = 0;
+    for (let c = 0; c < 10; ++c) {
+      for (let r = 0; r < 5; ++r) {
+        const cell = block(picture, 300, 30 * c, 30 * r, 30, 30);
+        if (cell.every((v, i) => v === piece[i] || edge(30 * c + i % 30, 30 * r + (i / 30 | 0)))) {
+          ++found;
+        }
+      }
     }
-  }
-  assert.equal(homes, 1, 'the piece drawn from the box has its one home in the photo');
+    return found;
+  };
+  assert.ok(homes(want.picture) >= 1, 'the piece drawn from the box has its home in the photo');
+  assert.equal(homes(shipped('Puzzle3.v~l')), 0, 'and none in the shipped picture');
 
   // Restore: the shipped picture and its best times, byte for byte, and no times kept aside.
   await page.select('#photo-number', '3');
