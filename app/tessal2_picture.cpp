@@ -6,6 +6,7 @@
 #include <string>
 
 #include "halloffame/best_times.hpp"
+#include "picture_io.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "player_picture.hpp"
 #include "puzzle/saved_game.hpp"

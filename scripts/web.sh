@@ -8,7 +8,8 @@
 # The data and the built-in font come from the native tools of a build tree: build/ (the
 # release preset) unless TESSAL_HOST_BUILD names another, such as build-ci. The FM core is
 # compiled from libadplug's Debian source package, fetched once into build-wasm/adplug/ through
-# apt with a source entry made from this machine's own apt sources and apt state of its own.
+# apt with a source entry made from this machine's own apt sources and apt state of its own, and
+# so is the photographs' colour reduction, from libimagequant's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 serve=1
@@ -38,42 +39,50 @@ if ! cmake --build "$host" -j "$jobs" --target font_data songs puzzle_pictures t
     exit 1
 fi
 
-# ---- libadplug's source, the same version as the desktop's library.
-adplug=$here/build-wasm/adplug
-version=$(dpkg-query -W -f='${source:Version}' libadplug-dev)
-stamp=$adplug/source-$version
-if [[ ! -f "$stamp" ]]; then
-    rm -rf "$adplug"
-    mkdir -p "$adplug/sources.list.d" "$adplug/lists/partial" "$adplug/cache/archives/partial" \
-        "$adplug/source"
-    : >"$adplug/sources.list"
+# ---- Debian source packages of the libraries the page compiles itself, the same versions as the
+# desktop's: each fetched once into build-wasm/NAME/source/ through apt with a source entry made
+# from this machine's own apt sources and apt state of its own, and stamped with its version.
+fetch_source() {
+    local name=$1 package=$2 version=$3
+    local dir=$here/build-wasm/$name
+    [[ -f "$dir/source-$version" ]] && return 0
+    rm -rf "$dir"
+    mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/source"
+    : >"$dir/sources.list"
     # Each of the machine's binary entries, as a source entry.
+    local list
     for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [[ -f "$list" ]] || continue
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >>"$adplug/sources.list"
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >>"$dir/sources.list"
     done
     for list in /etc/apt/sources.list.d/*.sources; do
         [[ -f "$list" ]] || continue
-        sed 's/^Types:.*$/Types: deb-src/' "$list" >"$adplug/sources.list.d/$(basename "$list")"
+        sed 's/^Types:.*$/Types: deb-src/' "$list" >"$dir/sources.list.d/$(basename "$list")"
     done
-    apt_options=(-q -o "Dir::Etc::SourceList=$adplug/sources.list"
-        -o "Dir::Etc::SourceParts=$adplug/sources.list.d" -o "Dir::State::Lists=$adplug/lists"
-        -o "Dir::Cache=$adplug/cache" -o "Dir::State::status=/dev/null")
+    local apt_options=(-q -o "Dir::Etc::SourceList=$dir/sources.list"
+        -o "Dir::Etc::SourceParts=$dir/sources.list.d" -o "Dir::State::Lists=$dir/lists"
+        -o "Dir::Cache=$dir/cache" -o "Dir::State::status=/dev/null")
     [[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
     # A source list that has no source entries (a third-party archive) fails alone.
-    apt-get "${apt_options[@]}" update >"$adplug/update.log" 2>&1 || true
-    if ! (cd "$adplug/source" &&
-        apt-get "${apt_options[@]}" source "adplug=$version" >"$adplug/source.log" 2>&1); then
-        cat "$adplug/update.log" "$adplug/source.log" >&2
-        echo "web.sh: cannot fetch libadplug's source package (adplug $version)" >&2
+    apt-get "${apt_options[@]}" update >"$dir/update.log" 2>&1 || true
+    if ! (cd "$dir/source" &&
+        apt-get "${apt_options[@]}" source "$package=$version" >"$dir/source.log" 2>&1); then
+        cat "$dir/update.log" "$dir/source.log" >&2
+        echo "web.sh: cannot fetch the source package $package $version" >&2
         exit 1
     fi
-    touch "$stamp"
-fi
-adplug_src=$(echo "$adplug"/source/adplug-*/src)
+    touch "$dir/source-$version"
+}
+# The FM core, from libadplug.
+fetch_source adplug adplug "$(dpkg-query -W -f='${source:Version}' libadplug-dev)"
+adplug_src=$(echo "$here"/build-wasm/adplug/source/adplug-*/src)
+# The reduction of a photograph to the puzzle's colours, from libimagequant.
+fetch_source imagequant libimagequant "$(dpkg-query -W -f='${source:Version}' libimagequant-dev)"
+imagequant_src=$(echo "$here"/build-wasm/imagequant/source/libimagequant-*/)
 
 # ---- The page.
 cmake --preset web -S "$here" -DTESSAL_HOST_BUILD="$host" -DTESSAL_ADPLUG_SOURCE="$adplug_src" \
+    -DTESSAL_IMAGEQUANT_SOURCE="${imagequant_src%/}" \
     >/dev/null
 cmake --build "$here/build-wasm" -j "$jobs"
 

@@ -4,7 +4,8 @@
 # (scripts/web.sh) with the data and the desktop's chip renderer of a native build tree of its
 # own (build-web-host, preset web-host, unless TESSAL_HOST_BUILD names another), then checks the
 # page's FM chip against the desktop's under Node.js and plays the page in headless Chromium
-# (puppeteer-core, installed from tests/web/package-lock.json), with a mouse and by touch.
+# (puppeteer-core, installed from tests/web/package-lock.json), with a mouse, by touch and with a
+# photo of the player's own, made as that build's tessal2-picture makes it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
@@ -29,7 +30,8 @@ began=$SECONDS
 # The builds at a lower priority than the test command's own, which ctest waits for; the
 # browser test itself at the normal one, as its waits are timed.
 [[ -f "$host/CMakeCache.txt" ]] || quietly cmake --preset web-host -S "$here"
-quietly nice -n 10 cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-chip-render
+quietly nice -n 10 cmake --build "$host" -j "$TESSAL_JOBS" --target tessal2-chip-render \
+    tessal2-picture
 native=$((SECONDS - began))
 TESSAL_HOST_BUILD=$host quietly nice -n 10 scripts/web.sh --build-only
 echo "web: the desktop's chip in $native s, the data and the page in $((SECONDS - began - native)) s"
@@ -40,19 +42,21 @@ if [[ ! -f "$web/node_modules/.package-lock.json" ||
     quietly npm ci --prefix "$web" --no-audit --no-fund
 fi
 node "$web/chip_test.mjs" build-web/tessal_chip.wasm "$host/tessal2-chip-render"
-# The mouse's and the touch's plays side by side, as each mostly waits for the page; on a
-# machine of few cores one after the other, as the pages' own work would crowd them. The
-# keeping test, which mostly waits out of sight, always beside them.
+# The mouse's and the touch's plays side by side, as each mostly waits for the page, the photo's
+# after the mouse's (the shorter); on a machine of few cores one after the other, as the pages'
+# own work would crowd them. The keeping test, which mostly waits out of sight, always beside
+# them.
 node "$web/keep_test.mjs" build-web &
 pids=($!)
 if (( $(nproc) < 4 )); then
-    node "$web/browser_test.mjs" build-web && node "$web/touch_test.mjs" build-web &
+    node "$web/browser_test.mjs" build-web && node "$web/touch_test.mjs" build-web &&
+        node "$web/photo_test.mjs" build-web "$host" &
     pids+=($!)
 else
-    for test in browser_test touch_test; do
-        node "$web/$test.mjs" build-web &
-        pids+=($!)
-    done
+    node "$web/browser_test.mjs" build-web && node "$web/photo_test.mjs" build-web "$host" &
+    pids+=($!)
+    node "$web/touch_test.mjs" build-web &
+    pids+=($!)
 fi
 status=0
 for pid in "${pids[@]}"; do

@@ -54,6 +54,17 @@ export async function launch() {
   return browser;
 }
 
+/// A new tab of the game at url, 960 x 760, whose console errors and uncaught exceptions go into
+/// `errors`.
+export async function openGame(browser, url, errors) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport({ width: 960, height: 760 });
+  await page.goto(url);
+  return page;
+}
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /// Waits until test() gives something other than false, null or undefined; fails after timeout.

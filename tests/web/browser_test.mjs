@@ -13,8 +13,8 @@
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import {
-  at, beginGame, block, desktopTitle, frame, kDialogButton, launch, playScreen, serve, shows, sleep,
-  storage, titleScreen, until,
+  at, beginGame, block, desktopTitle, frame, kDialogButton, launch, openGame, playScreen, serve,
+  shows, sleep, storage, titleScreen, until,
 } from './browser.mjs';
 
 const [site] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -53,11 +53,7 @@ const errors = [];
 const server = await serve(site);
 const browser = await launch();
 try {
-  const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 960, height: 760 });
-  await page.goto(server.url);
+  const page = await openGame(browser, server.url, errors);
 
   const title = desktopTitle();
   await titleScreen(page, title);

@@ -173,8 +173,9 @@ async function playByTouch(page, name, size, title, look) {
       shown.w >= size.width - 1 || shown.h >= size.height - shown.bar - 1;
   assert.ok(fills, `${name}: the picture, ${shown.w} x ${shown.h}, as large as the page allows`);
   assert.ok(shown.scroll <= size.height, `${name}: nothing to scroll`);
-  assert.deepEqual(shown.keys, ['Esc', 'Sound on/off', 'Quieter', 'Louder', 'Export files',
-                                'Import files', 'Full screen'],
+  assert.deepEqual(shown.keys, ['Esc', 'Sound on/off', 'Quieter', 'Louder', 'Use your photo',
+                                'Restore the shipped picture', 'Export files', 'Import files',
+                                'Full screen'],
                    `${name}: the touch bar`);
   assert.equal(shown.turn, upright, `${name}: the note to turn the phone shows only upright`);
   await look('title');

@@ -1,56 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Picture files of the game and the image files they are made from: reading and writing.
+// The image files picture files are made from, PNG and JPEG: reading and writing.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "game_picture.hpp"
 
 namespace pictures {
-
-/// One palette entry in DAC intensities 0..63.
-using Colour = std::array<uint8_t, 3>;
-
-/// An indexed image with its palette (the palette may be empty).
-struct IndexedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;  // row by row
-    std::vector<Colour> palette;
-};
-
-/// A true-colour image, 4 bytes a pixel (red, green, blue, alpha).
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-/// Where a picture file keeps its palette.
-struct PaletteLayout {
-    long offset = -1;  // -1: no palette
-    int entries = 0;
-};
-inline constexpr PaletteLayout kPuzzlePalette{45455, 251};
-inline constexpr PaletteLayout kTitlePalette{16871, 256};
-inline constexpr PaletteLayout kNoPalette{};
-
-/// A picture file's bytes: the 7-byte header, the image block, and the palette at its offset.
-/// Fails (false, with a reason) when the block would run into the palette.
-bool EncodePictureFile(const IndexedImage& image, PaletteLayout layout, std::string& bytes,
-                       std::string& error);
-
-/// Writes a picture file, made as EncodePictureFile makes it.
-bool WritePictureFile(const std::string& path, const IndexedImage& image, PaletteLayout layout,
-                      std::string& error);
-
-/// Reads a picture file back; the palette is read when the layout has one.
-bool ReadPictureFile(const std::string& path, PaletteLayout layout, IndexedImage& image,
-                     std::string& error);
-
-/// The largest image ReadImage reads: 100 million pixels, 400 MB as true colour.
-inline constexpr long kMaxImagePixels = 100'000'000;
 
 /// Reads a PNG or a JPEG (chosen by its first bytes) as true colour, the way up its EXIF
 /// orientation says it is seen; a JPEG of printing inks (CMYK or YCCK) as the colours they
@@ -65,8 +21,10 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image, std::st
 /// Writes a true-colour PNG.
 bool WriteRgbaPng(const std::string& path, const RgbaImage& image, std::string& error);
 
-/// A DAC intensity 0..63 as an 8-bit one, and back to the nearest DAC intensity.
-inline uint8_t DacTo8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-inline uint8_t EightToDac(uint8_t v) { return static_cast<uint8_t>((v * 63 + 127) / 255); }
+/// The bytes of a puzzle picture file made from the PNG or JPEG at photoPath, turned the way
+/// up its EXIF orientation says. False, with a line that names the file and says why, when it
+/// cannot be read, is neither, is damaged or is smaller than the puzzle's 300 x 150 pixels.
+bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
+                           std::string& error);
 
 }  // namespace pictures

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "game_picture.hpp"
 #include "halloffame/best_times.hpp"
-#include "picture_io.hpp"
 #include "platform/files.hpp"
 #include "quantise.hpp"
 
@@ -77,19 +77,6 @@ bool PuzzlePictureFileFrom(RgbaImage photo, std::string& fileBytes, std::string&
     IndexedImage picture;
     return PuzzlePicture(std::move(photo), picture, error) &&
            EncodePictureFile(picture, kPuzzlePalette, fileBytes, error);
-}
-
-bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
-                           std::string& error) {
-    RgbaImage photo;
-    if (!ReadImage(photoPath, photo, error)) {
-        return false;
-    }
-    if (!PuzzlePictureFileFrom(std::move(photo), fileBytes, error)) {
-        error = photoPath + ": " + error;
-        return false;
-    }
-    return true;
 }
 
 bool PutPlayerPicture(int number, const std::string& fileBytes, std::string& error) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "picture_io.hpp"
+#include "game_picture.hpp"
 
 namespace pictures {
 
@@ -18,12 +18,6 @@ std::string KeptTimesFileName(int number);
 /// The bytes of a puzzle picture file made from a photograph read already, the way up it is
 /// seen. False, with the reason, when it is smaller than the puzzle's 300 x 150 pixels.
 bool PuzzlePictureFileFrom(RgbaImage photo, std::string& fileBytes, std::string& error);
-
-/// The bytes of a puzzle picture file made from the PNG or JPEG at photoPath, turned the way
-/// up its EXIF orientation says. False, with a line that names the file and says why, when it
-/// cannot be read, is neither, is damaged or is smaller than the puzzle's 300 x 150 pixels.
-bool MakePuzzlePictureFile(const std::string& photoPath, std::string& fileBytes,
-                           std::string& error);
 
 /// In the current folder, the player's: puts the picture file in place of picture 1..4, keeps
 /// the best times of the shipped picture in KeptTimesFileName (unless they are kept already:

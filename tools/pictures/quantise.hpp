@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "picture_io.hpp"
+#include "game_picture.hpp"
 
 namespace pictures {
 

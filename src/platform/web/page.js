@@ -33,7 +33,7 @@ var Page = (function () {
 
   // ---- Events, four numbers each, waiting for the game's next look (page_calls.hpp).
   const Event = { Move: 1, Press: 2, Release: 3, Key: 4, Resize: 5, Command: 6, Hand: 7,
-                  Sight: 8 };
+                  Sight: 8, Task: 9 };
   const events = [];
   let waker = null;
   let wakeTimer = 0;
@@ -755,6 +755,8 @@ var Page = (function () {
     filesDone: filesDone,
     leaving: function () { return leaving; },
     storeAtOnce: storeAtOnce,
+    // A task of the page's own controls, done by the game where it takes its events.
+    task: function (kind, a, b) { push(Event.Task, kind, a, b); },
   };
   window.tessal = page;  // for a look from the browser's console, and for the browser test
   return page;

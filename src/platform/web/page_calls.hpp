@@ -18,6 +18,7 @@ enum class PageEvent : int32_t {
     Hand = 7,     // 1: the hand is a finger, whose place needs no drawn arrow; 0: a mouse or pen
     Sight =
         8,  // 1: the page is hidden (another tab, a minimised browser, the page closing); 0: seen
+    Task = 9,  // a task of the page's own controls for the program: its kind, two values
 };
 
 /// The keys that belong to the page rather than to the game.

@@ -47,6 +47,7 @@ struct PageState {
     int emptyKeyReads = 0;
     bool readingLetters = false;
     bool imported = false;  // the player's files were imported: the page starts again with them
+    PageTask task = nullptr;
     Stats stats;
 };
 
@@ -177,6 +178,11 @@ void HandleEvent(const int32_t* e) {
         page.pacing.MustPresent();
         break;
     case PageEvent::Sight: OutOfSight(e[1] != 0); break;
+    case PageEvent::Task:
+        if (page.task != nullptr) {
+            page.task(e[1], e[2], e[3]);
+        }
+        break;
     }
     page.pacing.InputArrived();
 }
@@ -224,15 +230,21 @@ PagePace pagePace;
 bool Open() {
     const Stats stats = page.stats;
     const bool finger = page.finger;  // the page tells only a change of hand
+    const PageTask task = page.task;
     page = PageState{};
     page.stats = stats;
     page.finger = finger;
+    page.task = task;
     ResetMachine();
     PacingRules rules;
     rules.busyYieldSeconds = kBusyYieldSeconds;
     page.pacing.Start(pagePace, rules);
+    // The folder first: a task of the page's controls among the first events works in it.
+    if (!EnterGameFolder()) {
+        return false;
+    }
     Pump();  // the canvas's size
-    return EnterGameFolder();
+    return true;
 }
 
 void GameOver(int status) {
@@ -241,6 +253,8 @@ void GameOver(int status) {
     tessal_page_game_over(status);
     Pump();
 }
+
+void SetPageTask(PageTask task) { page.task = task; }
 
 const Stats& GetStats() { return page.stats; }
 

@@ -8,6 +8,12 @@ namespace platform::web {
 /// (with a message) when the game's folder cannot be made ready.
 bool Open();
 
+/// The program's handler of the tasks of the page's own controls (kind and two values, as the
+/// page gives them). It runs where the game takes the page's events, on the game's own stack,
+/// so that a task may write and store the game's files as the game itself does.
+using PageTask = void (*)(int kind, int a, int b);
+void SetPageTask(PageTask task);
+
 /// The game ended with this status: the last frame stays on the canvas and the page offers
 /// "Play again"; returns when the player takes it.
 void GameOver(int status);

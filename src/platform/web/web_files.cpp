@@ -17,15 +17,13 @@
 
 #include "platform/file_bundle.hpp"
 #include "platform/files.hpp"
+#include "player_picture.hpp"
 
 namespace platform::web {
 namespace {
 
 // The files the game writes; every other shipped file is only read.
 constexpr const char* kWritable[] = {"ptimes.vl!", "piecedat.vl!"};
-
-// The largest file the game has: a picture or a song (their readers allow 128 KiB).
-constexpr std::size_t kLargestFile = 131072;
 
 bool IsWritable(const std::string& name) {
     for (const char* w : kWritable) {
@@ -49,7 +47,18 @@ std::vector<std::string> FileNames(const char* folder) {
         closedir(d);
     }
     return names;
-}
+    // Whether the folder holds a picture of the player's own in place of this shipped file: its
+    // shipped picture's best times are kept aside while it stands there.
+    bool IsPlayersPicture(const std::string& name) {
+        for (int number = 1; number <= 4; ++number) {
+            if (name == pictures::PictureFileName(number)) {
+                return access((std::string(kGameFolder) + "/" + pictures::KeptTimesFileName(number))
+                                  .c_str(),
+                              F_OK) == 0;
+            }
+        }
+        return false;
+    }
 
 }  // namespace
 
@@ -66,8 +75,8 @@ bool EnterGameFolder() {
         }
         const std::string path = std::string(kGameFolder) + "/" + name;
         const bool have = ReadWholeFile(path, kept, kLargestFile) == 0;
-        if (have && (IsWritable(name) || kept == ours)) {
-            continue;  // the player's best times and saves, or a read-only file as shipped
+        if (have && (IsWritable(name) || kept == ours || IsPlayersPicture(name))) {
+            continue;  // the player's best times, saves and pictures, or a file as shipped
         }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out.write(ours.data(), static_cast<std::streamsize>(ours.size()))) {

@@ -2,6 +2,7 @@
 // The game's folder in the browser: kept in the page's persistent storage (IndexedDB).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform::web {
@@ -13,9 +14,13 @@ inline constexpr const char* kShippedFolder = "/shipped";
 /// Where the page puts a file of the player's files to import, and takes an export from.
 inline constexpr const char* kExchangeFile = "/exchange.t2f";
 
+/// The largest file the game has: a picture or a song (their readers allow 128 KiB).
+inline constexpr std::size_t kLargestFile = 131072;
+
 /// Makes the game's folder ready and enters it: the shipped read-only files are put there
-/// afresh whenever they differ, the best times and saved games only when there are none yet
-/// (the first visit); then the folder is stored. False when it cannot be entered.
+/// afresh whenever they differ, but for a puzzle picture the player's own stands in place of;
+/// the best times and saved games only when there are none yet (the first visit); then the
+/// folder is stored. False when it cannot be entered.
 bool EnterGameFolder();
 
 /// Stores the game's folder as it is now in the browser's storage (before the page is hidden
