@@ -47,18 +47,20 @@ std::vector<std::string> FileNames(const char* folder) {
         closedir(d);
     }
     return names;
-    // Whether the folder holds a picture of the player's own in place of this shipped file: its
-    // shipped picture's best times are kept aside while it stands there.
-    bool IsPlayersPicture(const std::string& name) {
-        for (int number = 1; number <= 4; ++number) {
-            if (name == pictures::PictureFileName(number)) {
-                return access((std::string(kGameFolder) + "/" + pictures::KeptTimesFileName(number))
-                                  .c_str(),
-                              F_OK) == 0;
-            }
+}
+
+// Whether the folder holds a picture of the player's own in place of this shipped file: its
+// shipped picture's best times are kept aside while it stands there.
+bool IsPlayersPicture(const std::string& name) {
+    for (int number = 1; number <= 4; ++number) {
+        if (name == pictures::PictureFileName(number)) {
+            return access((std::string(kGameFolder) + "/" + pictures::KeptTimesFileName(number))
+                              .c_str(),
+                          F_OK) == 0;
         }
-        return false;
     }
+    return false;
+}
 
 }  // namespace
 
