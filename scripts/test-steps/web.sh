@@ -10,8 +10,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$here"
 host=${TESSAL_HOST_BUILD:-$here/build-web-host}
-# Half the cores: the test command builds and tests beside this step.
-export TESSAL_JOBS=${TESSAL_JOBS:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}
+# Every core: the builds below run at a lower priority, so the test command's own build, which
+# ctest waits for, keeps the cores it needs, and this step's take the rest as they come free.
+export TESSAL_JOBS=${TESSAL_JOBS:-$(nproc)}
 
 # Runs a command with its output kept aside, shown only when it fails.
 quietly() {
