@@ -104,6 +104,18 @@ export async function at(page, x, y) {
   return [(p.x + (2 * x + 0.5) * p.w / 640) / p.ratio, (p.y + (y + 0.5) * p.h / 200) / p.ratio];
 }
 
+/// A left click on frame pixel (x, y), held a little as a hand holds it.
+export async function click(page, x, y) {
+  await page.mouse.move(...await at(page, x, y), { steps: 4 });
+  await sleep(60);
+  await page.mouse.down();
+  await sleep(80);
+  await page.mouse.up();
+  await sleep(80);
+}
+/// The pointer off the picture.
+export const away = async (page) => page.mouse.move(...await at(page, 316, 4));
+
 /// The colours of an indexed 320 x 200 PNG (the runner's shots) as 0xRRGGBB, row by row.
 export function readShot(path) {
   const bytes = readFileSync(path);

@@ -14,7 +14,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  at, beginGame, desktopTitle, frame, launch, playScreen, serve, sleep, titleScreen, until,
+  away, beginGame, click, desktopTitle, frame, launch, playScreen, serve, sleep, titleScreen, until,
 } from './browser.mjs';
 
 const [site] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -73,15 +73,6 @@ const kOwn = {
   'piecedat.vl!': Array.from(new TextEncoder().encode('0,50,1,77\r\n')),
 };
 
-async function click(page, x, y) {
-  await page.mouse.move(...await at(page, x, y), { steps: 4 });
-  await sleep(60);
-  await page.mouse.down();
-  await sleep(80);
-  await page.mouse.up();
-  await sleep(80);
-}
-const away = async (page) => page.mouse.move(...await at(page, 316, 4));
 // The board as the player sees it: the puzzle area and the Pieces frame.
 const board = async (page) => [...await frame(page, 9, 42, 300, 150), ...await frame(page, 262, 9, 32, 32)];
 

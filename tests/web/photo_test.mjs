@@ -18,8 +18,8 @@ import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import {
-  at, block, desktopTitle, frame, kDoneButton, launch, openGame, pictureChooser, playScreen, serve,
-  shows, sleep, titleScreen, until,
+  at, block, click, desktopTitle, frame, kDoneButton, launch, openGame, pictureChooser, playScreen,
+  serve, shows, titleScreen, until,
 } from './browser.mjs';
 
 const [site, host] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -117,15 +117,6 @@ function shown(bytes) {
     out.push((wide(bytes[c]) << 16) | (wide(bytes[c + 1]) << 8) | wide(bytes[c + 2]));
   }
   return out;
-}
-
-async function click(page, x, y) {
-  await page.mouse.move(...await at(page, x, y), { steps: 4 });
-  await sleep(60);
-  await page.mouse.down();
-  await sleep(80);
-  await page.mouse.up();
-  await sleep(80);
 }
 
 // Waits until the picture chooser shows this picture file, within the frame drawn on its edge.
